@@ -44,12 +44,32 @@ inline std::string ReadFile(const fs::path& p) {
   return ss.str();
 }
 
+// How long a step of a program on the display may take on a machine busy with twice its cores'
+// work: a wait ends as soon as what it waits for is there, so only a fault waits this out.
+constexpr std::chrono::milliseconds kPatience = 60s;
+
 inline bool WaitFor(const std::function<bool()>& ok, std::chrono::milliseconds timeout) {
   auto end = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < end) {
     if (ok()) return true;
     std::this_thread::sleep_for(50ms);
   }
+  return ok();
+}
+
+// Does act until ok holds, again whenever a second has gone by without: for a step a busy program
+// may miss, such as a pointer move made before it listened for moves (a window manager that has not
+// yet taken a press, a drag source that has not yet seen its button go down). False when ok did not
+// hold within timeout.
+inline bool RepeatUntil(const std::function<void()>& act, const std::function<bool()>& ok,
+                        std::chrono::milliseconds timeout = kPatience) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  do {
+    act();
+    if (WaitFor(ok, std::min<std::chrono::milliseconds>(
+                        1s, std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()))))
+      return true;
+  } while (std::chrono::steady_clock::now() < end);
   return ok();
 }
 

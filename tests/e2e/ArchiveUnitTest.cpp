@@ -78,10 +78,10 @@ TEST_F(ArchiveWithUnit, EveryMeasurementIsInItsChannelsFileAndComesBackAfterARes
           if (MainForm->ChannelGrid(c)->GetRowCountEx() < 6) return false;
         return true;
       },
-      15000))
+      kPatienceMs))
       << "five measurements of every channel";
   MainForm->MMActiveRegOff->Click();  // the unit stops sending
-  EXPECT_EQ(NextDialog(3000), kDoneText);
+  EXPECT_EQ(NextDialog(), kDoneText);
   RunFor(500);
   const auto tables = Tables();
   for (int c = 0; c < kChannels; ++c) {

@@ -35,13 +35,13 @@ TEST_F(ConsoleWithUnit, EveryCommandOfTheMenuReachesTheUnitAndItsAnswerIsShown) 
     item->Click();
     const int wait = c.shown == "<none>" ? 600 : 3000;
     EXPECT_EQ(NextDialog(wait), c.shown) << AnsiToUtf8(item->Caption());
-    EXPECT_TRUE(RunUntil([&] { return Received(c.request); }, 2000)) << c.request;
+    EXPECT_TRUE(RunUntil([&] { return Received(c.request); }, kPatienceMs)) << c.request;
     if (dialogs.size() > seen) {
       EXPECT_EQ(dialogs[seen].caption, "Сообщение системы"_a);
       EXPECT_EQ(dialogs[seen].kind, MsgKindInfo);
     }
     // The answer stopped the time-out.
-    EXPECT_TRUE(RunUntil([] { return !MainForm->WaitAnsewerTimer->GetEnabled(); }, 2000)) << c.request;
+    EXPECT_TRUE(RunUntil([] { return !MainForm->WaitAnsewerTimer->GetEnabled(); }, kPatienceMs)) << c.request;
   }
   // Nothing else was sent, in this order.
   std::vector<std::string> expected;
@@ -70,7 +70,7 @@ TEST_F(ConsoleWithUnit, LineFaultsOfTheUnitAreSurvived) {
     SCOPED_TRACE(name);
     Start(c.options, "1");
     MainForm->MMBOInfo->Click();
-    EXPECT_EQ(AnsiToUtf8(NextDialog(4000)), AnsiToUtf8(c.shown));
+    EXPECT_EQ(AnsiToUtf8(NextDialog()), AnsiToUtf8(c.shown));
     EXPECT_TRUE(Received(":64514B\r\n"));
     EXPECT_EQ(MainForm->PanelText(4), "100");
     // Nothing else is shown.
@@ -83,7 +83,7 @@ TEST_F(ConsoleWithUnit, LineFaultsOfTheUnitAreSurvived) {
 TEST_F(ConsoleWithUnit, AShortAnswerIsDroppedWithoutATimeOut) {
   Start({"--short-by", "1"}, "1");
   MainForm->MMBOInfo->Click();
-  EXPECT_TRUE(RunUntil([] { return !MainForm->WaitAnsewerTimer->GetEnabled(); }, 2000));
+  EXPECT_TRUE(RunUntil([] { return !MainForm->WaitAnsewerTimer->GetEnabled(); }, kPatienceMs));
   EXPECT_EQ(NextDialog(1500), "<none>");
 }
 
@@ -99,7 +99,7 @@ TEST_F(ConsoleWithUnit, TheAddressIsAdoptedFromAnAnswerAboveNinetyNineOnlyWhenAs
     // The next request goes to that address.
     MainForm->mmCMD50GetStatusBO->Click();
     const std::string request = adoption ? ":783256\r\n" : ":64326A\r\n";
-    EXPECT_TRUE(RunUntil([&] { return Received(request); }, 2000)) << request;
+    EXPECT_TRUE(RunUntil([&] { return Received(request); }, kPatienceMs)) << request;
     // The settings file afterwards: the link, the adopted address, the time-outs stored at start.
     const std::string file = ReadText(dir_ + "/current-user.settings");
     EXPECT_NE(file.find("[ConfigRK4T_v004]"), std::string::npos) << file;

@@ -21,7 +21,7 @@ class ConstBOWithUnit : public ConsoleWithUnit {
 TEST_F(ConstBOWithUnit, BlocksWrittenReadBackAndSigned) {
   Start({"--state", dir_ + "/unit.state"});
   MainForm->MMConnstBO->Click();
-  ASSERT_TRUE(RunUntil([] { return ConstBOForm->Visible(); }, 5000));
+  ASSERT_TRUE(RunUntil([] { return ConstBOForm->Visible(); }, kPatienceMs));
   EXPECT_EQ(dialogs.size(), 4u);  // two folders, two files, all agreed to
   taken = dialogs.size();
 

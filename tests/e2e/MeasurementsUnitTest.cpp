@@ -159,9 +159,11 @@ TEST_F(MeasurementsWithUnit, PollingAsksTheTablesSensorsAndShowsTheirAnswers) {
   MainForm->SetNoDataTimeout(3);
   MainForm->QerryTimer->SetInterval(400);  // the form's 4.5 s, shortened for the test
   MainForm->MMQerryReg->Click();
-  ASSERT_TRUE(RunUntil([&] { return Requests().size() >= 6; }, 8000));
+  ASSERT_TRUE(RunUntil([&] { return Requests().size() >= 6; }, kPatienceMs));
   MainForm->MMBOActive->Click();
-  RunFor(800);  // the last answer arrives
+  // The last answer arrives: every request has its answer, and the console waits for none.
+  ASSERT_TRUE(RunUntil([&] { return Answers().size() >= Requests().size() && !MainForm->WaitAnsewerTimer->GetEnabled(); },
+                       kPatienceMs));
   const auto requests = Requests();
   ASSERT_GE(requests.size(), 6u);
   for (std::size_t i = 0; i < requests.size(); ++i)
@@ -176,7 +178,7 @@ TEST_F(MeasurementsWithUnit, PollingAsksTheTablesSensorsAndShowsTheirAnswers) {
   EXPECT_EQ(MainForm->SmallTableInfo->GetCellEx(0, 1), "");
   EXPECT_EQ(MainForm->SmallTableInfo->GetCellEx(11, 5), "5");
   // Polling stopped: the polled channels fall silent after the time-out and are blanked too.
-  EXPECT_TRUE(RunUntil([] { return MainForm->SmallTableInfo->GetCellEx(11, 5) == "не подключен"_a; }, 8000));
+  EXPECT_TRUE(RunUntil([] { return MainForm->SmallTableInfo->GetCellEx(11, 5) == "не подключен"_a; }, kPatienceMs));
   EXPECT_EQ(MainForm->SmallTableInfo->GetCellEx(2, 5), "");
   EXPECT_NE(MainForm->SystemSvodGrid->GetCellEx(2, 5), "") << "the summary keeps the record";
   EXPECT_TRUE(dialogs.empty()) << AnsiToUtf8(dialogs.empty() ? AnsiString() : dialogs[0].text);
@@ -198,9 +200,9 @@ TEST_F(MeasurementsWithUnit, TheUnitsActiveModeFillsEveryChannel) {
     options.insert(options.end(), c.options.begin(), c.options.end());
     Start(options, "2");
     startedFirst_ = true;
-    ASSERT_TRUE(RunUntil([] { return MainForm->ChannelFullGrid8->GetRowCountEx() >= 3; }, 8000));
+    ASSERT_TRUE(RunUntil([] { return MainForm->ChannelFullGrid8->GetRowCountEx() >= 3; }, kPatienceMs));
     MainForm->MMActiveRegOff->Click();  // the unit stops sending
-    EXPECT_EQ(NextDialog(3000), kDoneText);
+    EXPECT_EQ(NextDialog(), kDoneText);
     RunFor(500);
     const std::map<int, int> counts = CheckTablesAgainstTheAnswers();
     EXPECT_EQ(counts.size(), 8u);

@@ -25,7 +25,7 @@ TEST_F(RelayWithUnit, WrittenSignedAndReadBackWithTheFileKeptOrReloaded) {
   MainForm->MMRelaySettings->Click();
   EXPECT_EQ(Next(1), (std::vector<std::string>{
                          "Файл настроек RelaySettings.tbl не найден. Загрузить значения по умолчанию?"}));
-  ASSERT_TRUE(RunUntil([] { return RelaySettingsForm->Visible(); }, 3000));
+  ASSERT_TRUE(RunUntil([] { return RelaySettingsForm->Visible(); }, kPatienceMs));
   EXPECT_FALSE(MainForm->RSTimer->GetEnabled());
   EXPECT_TRUE(MainForm->GetRSListTimer->GetEnabled());
   EXPECT_EQ(RelaySettingsForm->Caption(), "Настройка РЕЛЕ"_a);
@@ -58,8 +58,8 @@ TEST_F(RelayWithUnit, WrittenSignedAndReadBackWithTheFileKeptOrReloaded) {
   EXPECT_EQ(Next(3), (std::vector<std::string>{"Прочитать настройки РЕЛЕ из БО?", "Настройки выходов РЕЛЕ прочитаны из БО",
                                                "Сохранить настройки в файле?"}));
   EXPECT_TRUE(Received(":644557\r\n"));
-  RunFor(200);
-  EXPECT_EQ(Grid()->Cells(2, 2), "Канал 4 \"Минимум\""_a);
+  EXPECT_TRUE(RunUntil([&] { return Grid()->Cells(2, 2) == "Канал 4 \"Минимум\""_a; }, kPatienceMs))
+      << AnsiToUtf8(Grid()->Cells(2, 2));
   EXPECT_EQ(Grid()->Cells(3, 1), "Лог 1"_a);
   // The unit's copy differs from the file once the unit is written again; "Да" keeps it.
   Grid()->SetCells(2, 5, "Канал 1 \"Авар. максимум\""_a);

@@ -53,7 +53,7 @@ TEST_F(SensorConstWithUnit, BlocksWrittenKeptSignedAndReadBackIntoTheirSheet) {
   Start({"--state", dir_ + "/unit.state"});
   // A fresh working folder: three folders, the connection table and the sixteen files, agreed to.
   MainForm->MMConstSens->Click();
-  ASSERT_TRUE(RunUntil([] { return SensorConstForm->Visible(); }, 5000));
+  ASSERT_TRUE(RunUntil([] { return SensorConstForm->Visible(); }, kPatienceMs));
   ASSERT_EQ(dialogs.size(), 20u);
   EXPECT_EQ(AnsiToUtf8(dialogs[3].text), "Папка Константы датчиков отстутвует. Создать ее?");
   EXPECT_EQ(AnsiToUtf8(dialogs[4].text), "Файл SensorConst_1.txt отсутствует. Создать файл со значениями по умолчпнию?");
@@ -128,7 +128,7 @@ TEST_F(SensorConstWithUnit, BlocksWrittenKeptSignedAndReadBackIntoTheirSheet) {
   SensorConstForm->CloseBtn->Click();
   EXPECT_FALSE(SensorConstForm->Visible());
   MainForm->MMConstSens->Click();
-  ASSERT_TRUE(RunUntil([] { return SensorConstForm->Visible(); }, 5000));
+  ASSERT_TRUE(RunUntil([] { return SensorConstForm->Visible(); }, kPatienceMs));
   EXPECT_EQ(dialogs.size(), taken);  // every file there: no question
   EXPECT_EQ(AnsiToUtf8(SensorConstForm->Sheet(7)->Caption()), "Адрес 8");
   ToSheet(7);

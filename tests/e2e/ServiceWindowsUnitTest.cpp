@@ -28,9 +28,9 @@ TEST_F(WindowsWithUnit, TheAddressWindowSetsTheAddressOfTheNextRequests) {
   SetAdrBOForm->BtnOk->Click();
   EXPECT_EQ(MainForm->PanelText(4), "120");
   MainForm->mmCMD50GetStatusBO->Click();
-  EXPECT_TRUE(RunUntil([&] { return Received(":783256\r\n"); }, 2000));
+  EXPECT_TRUE(RunUntil([&] { return Received(":783256\r\n"); }, kPatienceMs));
   // The unit is at 100: nobody answers 120.
-  EXPECT_EQ(NextDialog(3000), "Истек интервал ожидания ответа от БО."_a);
+  EXPECT_EQ(NextDialog(), "Истек интервал ожидания ответа от БО."_a);
   EXPECT_EQ(ReadSetting("AdrBO"), "120");
 }
 
@@ -48,7 +48,7 @@ TEST_F(WindowsWithUnit, TheAddressChangeIsAnsweredFromTheNewAddressAndAdoptedOnl
     EXPECT_EQ(SetAdrBOForm->AdrBOText->Text(), adoption ? "120" : "100");
     // The next request: answered at the adopted address, unanswered at the old one.
     MainForm->MMBOInfo->Click();
-    const AnsiString next = NextDialog(3000);
+    const AnsiString next = NextDialog();
     if (adoption) EXPECT_EQ(next.substr(0, 15), "Дата прошивки: "_a);
     else EXPECT_EQ(next, "Истек интервал ожидания ответа от БО."_a);
     StopAll();
@@ -66,21 +66,22 @@ TEST_F(WindowsWithUnit, TheClockIsReadEverySecondWhileCheckedAndSetFromThePc) {
   Start({"--state", state});
   MainForm->MMDateTime->Click();
   // Within a second the unit's clock shows, then it runs on.
-  ASSERT_TRUE(RunUntil([] { return SetDateTimeForm->TimeBO->Caption().find("2010") != AnsiString::npos; }, 2500));
+  ASSERT_TRUE(RunUntil([] { return SetDateTimeForm->TimeBO->Caption().find("2010") != AnsiString::npos; }, kPatienceMs));
   EXPECT_EQ(SetDateTimeForm->TimeBO->Caption().substr(0, 13), "5 Марта 2010 "_a);
+  // No more than a read a second (a busy machine only makes them fewer), and they go on.
   RunFor(2200);
-  EXPECT_GE(Count(":644E4E\r\n"), 3);
   EXPECT_LE(Count(":644E4E\r\n"), 5);
+  EXPECT_TRUE(RunUntil([&] { return Count(":644E4E\r\n") >= 3; }, kPatienceMs));
   // "Синхронизировать" moves the unit's clock to the PC's.
   SetDateTimeForm->SetDateTime->Click();
   EXPECT_EQ(NextDialog(), "Синхронизация завершена"_a);
   const AnsiString year = IntToStr(YearOf(Now()));
-  EXPECT_TRUE(RunUntil([&] { return SetDateTimeForm->TimeBO->Caption().find(year) != AnsiString::npos; }, 2500))
+  EXPECT_TRUE(RunUntil([&] { return SetDateTimeForm->TimeBO->Caption().find(year) != AnsiString::npos; }, kPatienceMs))
       << AnsiToUtf8(SetDateTimeForm->TimeBO->Caption());
   EXPECT_NE(ReadText(state).find("clock " + std::string(year)), std::string::npos) << ReadText(state);
-  // Closed: no more reading.
+  // Closed: no more reading, once the read under way has its answer.
   SetDateTimeForm->CloseBtn->Click();
-  RunFor(300);
+  ASSERT_TRUE(RunUntil([] { return !MainForm->WaitAnsewerTimer->GetEnabled(); }, kPatienceMs));
   const int read = Count(":644E4E\r\n");
   RunFor(2200);
   EXPECT_EQ(Count(":644E4E\r\n"), read);
@@ -94,7 +95,7 @@ TEST_F(WindowsWithUnit, TheLineMonitorShowsEveryByteAndFrameUnderLineFaults) {
   MainForm->MMBOInfo->Click();
   EXPECT_EQ(NextDialog().substr(0, 15), "Дата прошивки: "_a);
   MainForm->MMBOInfo->Click();  // the second answer has a bad LRC
-  EXPECT_EQ(NextDialog(4000), "Ответ БО поврежден (ошибка контрольной суммы)."_a);
+  EXPECT_EQ(NextDialog(), "Ответ БО поврежден (ошибка контрольной суммы)."_a);
   // What the byte memo holds, decoded, is what came: noise, then each frame the frame memo shows.
   std::string bytes;
   for (int i = 0; i < DataRSForm->LineRSMemo->Lines()->Count(); ++i)

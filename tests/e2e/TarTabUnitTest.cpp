@@ -45,7 +45,7 @@ class TarTabWithUnit : public ConsoleWithUnit {
   }
   void OpenWindow() {
     MainForm->MMTarTab->Click();
-    ASSERT_TRUE(RunUntil([] { return TarTabForm->Visible(); }, 5000));
+    ASSERT_TRUE(RunUntil([] { return TarTabForm->Visible(); }, kPatienceMs));
     EXPECT_EQ(dialogs.size(), 10u);  // two folders and eight files, all agreed to
     taken = dialogs.size();
   }
@@ -163,7 +163,7 @@ TEST_F(TarTabWithUnit, TwoTablesWrittenSignedAndReadBack) {
   const std::size_t answered = Answers().size();  // before the requests, which the unit may answer at once
   MainForm->SendTableReadRequest(2, 1);
   MainForm->SendTableSlot(0);
-  ASSERT_TRUE(RunUntil([&] { return Answers().size() == answered + 2; }, 3000));
+  ASSERT_TRUE(RunUntil([&] { return Answers().size() == answered + 2; }, kPatienceMs));
   RunFor(500);
   EXPECT_EQ(Requests().size(), sent + 2);
   EXPECT_EQ(grid->Cells(2, 2), "11");

@@ -16,6 +16,7 @@
 namespace e2e {
 
 using namespace std::chrono_literals;
+using harness::kPatienceMs;
 
 const AnsiString kInfoText =
     "Дата прошивки: 05.03.10  | Версия ПО: 3  | ID прошивки: RK4-BO1-SIM-010-305  | Файл прошивки: "
@@ -49,7 +50,7 @@ class ConsoleWithUnit : public ConsoleTest {
     sim.Start(args);
     StartConsole({{"CurrCOMM", AnsiString(sim.PtyPath())}, {"AdrBO", "100"}, {"WaitAnsewer", waitSeconds}});
     RecordDialogs();
-    ASSERT_TRUE(RunUntil([] { return MainForm->PortOpen(); }, 3000)) << "the port was not opened";
+    ASSERT_TRUE(RunUntil([] { return MainForm->PortOpen(); }, kPatienceMs)) << "the port was not opened";
   }
   std::string Log() const { return dir_ + "/requests.log"; }
   std::string AnswerLog() const { return dir_ + "/answers.log"; }
@@ -106,8 +107,9 @@ class ConsoleWithUnit : public ConsoleTest {
       RecordDialogs();
     });
   }
-  // The text of the next dialog not taken yet, waiting for it when needed; "<none>" when none came.
-  AnsiString NextDialog(int ms = 3000) {
+  // The text of the next dialog not taken yet, waiting for it when needed; "<none>" when none came
+  // (a wait for none names its own, short, time).
+  AnsiString NextDialog(int ms = kPatienceMs) {
     if (!RunUntil([&] { return dialogs.size() > taken; }, ms)) return "<none>";
     return dialogs[taken++].text;
   }

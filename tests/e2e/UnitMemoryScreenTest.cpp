@@ -37,6 +37,7 @@
 namespace {
 
 using namespace xsession;
+using harness::kPatienceMs;
 
 class MemoryWindowsOnScreen : public ::testing::Test {
  protected:
@@ -84,7 +85,7 @@ class MemoryWindowsOnScreen : public ::testing::Test {
     };
     CreateConsoleForms();
     MainForm->Show();
-    ASSERT_TRUE(RunUntil([] { return MainForm->PortOpen(); }, 5000)) << "the port was not opened";
+    ASSERT_TRUE(RunUntil([] { return MainForm->PortOpen(); }, kPatienceMs)) << "the port was not opened";
   }
   bool RunUntil(const std::function<bool()>& done, int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -96,25 +97,39 @@ class MemoryWindowsOnScreen : public ::testing::Test {
     }
     return true;
   }
-  // The screen once the window shows its own sky-blue background at a point of its client area.
-  void Shoot(TForm* form, const char* file) {
-    RunUntil([] { return false; }, 600);  // shown, placed by the window manager, painted
-    TPoint probe = form->ClientToScreen(TPoint(form->ClientWidth() - 4, form->ClientHeight() - 4));
+  // The screen once the window shows its own sky-blue background near a right-hand corner of its
+  // client area (a progress bar may cover the lower one): shown, placed by the window manager and
+  // painted. Where the window is, as the program knows it, is asked again at each look. Null when
+  // it did not come.
+  cairo_surface_t* ScreenPainted(TForm* form) {
     cairo_surface_t* shot = nullptr;
-    WaitFor(
+    auto skyBlueAt = [&](const TPoint& client) {
+      const TPoint p = form->ClientToScreen(client);
+      if (p.x < 0 || p.y < 0 || p.x >= cairo_image_surface_get_width(shot) || p.y >= cairo_image_surface_get_height(shot))
+        return false;
+      const auto* data = cairo_image_surface_get_data(shot);
+      return (reinterpret_cast<const std::uint32_t*>(data + p.y * cairo_image_surface_get_stride(shot))[p.x] & 0xFFFFFF) ==
+             0xA6CAF0;  // clSkyBlue
+    };
+    const bool painted = WaitFor(
         [&] {
           Application->ProcessMessages();
           winsys::Flush();
           if (shot) cairo_surface_destroy(shot);
           shot = CaptureXScreen(session_.Display());
-          if (!shot) return false;
-          const auto* data = cairo_image_surface_get_data(shot);
-          const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(
-              data + probe.y * cairo_image_surface_get_stride(shot))[probe.x];
-          return (p & 0xFFFFFF) == 0xA6CAF0;  // clSkyBlue
+          return shot && (skyBlueAt(TPoint(form->ClientWidth() - 4, form->ClientHeight() - 4)) ||
+                          skyBlueAt(TPoint(form->ClientWidth() - 4, 4)));
         },
-        10s);
-    ASSERT_TRUE(shot);
+        kPatience);
+    if (!painted && shot) {
+      cairo_surface_destroy(shot);
+      shot = nullptr;
+    }
+    return shot;
+  }
+  void Shoot(TForm* form, const char* file) {
+    cairo_surface_t* shot = ScreenPainted(form);
+    ASSERT_TRUE(shot) << file << ": the window did not show";
     EXPECT_EQ(cairo_surface_write_to_png(shot, PngPath(file).c_str()), CAIRO_STATUS_SUCCESS);
     cairo_surface_destroy(shot);
   }
@@ -136,7 +151,7 @@ class MemoryWindowsOnScreen : public ::testing::Test {
     ASSERT_FALSE(id.empty()) << title;
     const std::string log = (dir_ / "xdotool.log").string();
     ASSERT_EQ(RunToEnd({Which("xdotool"), "mousemove", "--window", id, std::to_string(x), std::to_string(y), "click", "1"},
-                       {"DISPLAY=" + session_.Display()}, log, 10s),
+                       {"DISPLAY=" + session_.Display()}, log, kPatience),
               0)
         << ReadFile(log);
   }
@@ -153,25 +168,25 @@ TEST_F(MemoryWindowsOnScreen, TheThreeWindowsFilled) {
   // The archive: its state as a pie and every record in the table.
   Form2->Show();
   Form2->MSG73->Click();
-  ASSERT_TRUE(RunUntil([] { return Form2->Series1->Count() == 2; }, 5000));
+  ASSERT_TRUE(RunUntil([] { return Form2->Series1->Count() == 2; }, kPatienceMs));
   Form2->MSG74->Click();
-  ASSERT_TRUE(RunUntil([] { return !Form2->ReadCursor.Running; }, 10000));
+  ASSERT_TRUE(RunUntil([] { return !Form2->ReadCursor.Running; }, kPatienceMs));
   EXPECT_EQ(Form2->ARC_DATA->RowCount(), 2 + 40);
   Shoot(Form2, "console_sdl_archive_window.png");
   Form2->Hide();
   // The event log.
   frmLogBO->Show();
   frmLogBO->btnCMD83->Click();
-  ASSERT_TRUE(RunUntil([] { return frmLogBO->Series1->Count() == 2; }, 5000));
+  ASSERT_TRUE(RunUntil([] { return frmLogBO->Series1->Count() == 2; }, kPatienceMs));
   frmLogBO->btnCMD84->Click();
-  ASSERT_TRUE(RunUntil([] { return !frmLogBO->ReadCursor.Running; }, 10000));
+  ASSERT_TRUE(RunUntil([] { return !frmLogBO->ReadCursor.Running; }, kPatienceMs));
   EXPECT_GE(frmLogBO->Memo1->Lines()->Count(), 24);
   Shoot(frmLogBO, "console_sdl_event_log_window.png");
   frmLogBO->Hide();
   // The constants image, half read so that the progress bar shows too.
   frmConstMemoryDump->Show();
   frmConstMemoryDump->AdvGlowButton2->Click();
-  ASSERT_TRUE(RunUntil([] { return frmConstMemoryDump->DumpOffset >= 48 * kDumpBlockSize; }, 20000));
+  ASSERT_TRUE(RunUntil([] { return frmConstMemoryDump->DumpOffset >= 48 * kDumpBlockSize; }, kPatienceMs));
   // The rest of the answers wait on the line. The answer time-out would end the transfer and hide its
   // bar: bytes already read still send the next request, which starts it again, so it is made long.
   MainForm->WaitAnsewerTimer->SetInterval(3600 * 1000);
@@ -213,19 +228,21 @@ TEST_F(MemoryWindowsOnScreen, EveryButtonSendsItsOwnRequestWhereItIsDrawn) {
   };
   for (const Case& c : cases) {
     c.form->Show();
-    RunUntil([] { return false; }, 600);  // shown, placed by the window manager, painted
+    cairo_surface_t* shown = ScreenPainted(c.form);
+    ASSERT_TRUE(shown) << c.title << " did not show";
+    cairo_surface_destroy(shown);
     for (const Button& b : c.buttons) {
       const std::size_t before = ReadFile(dir_ / "requests.log").size(), said = messages_.size();
       Click(c.title, b.x, b.y);
       if (*b.refusal) {
-        ASSERT_TRUE(RunUntil([&] { return messages_.size() > said; }, 5000)) << b.caption;
+        ASSERT_TRUE(RunUntil([&] { return messages_.size() > said; }, kPatienceMs)) << b.caption;
         EXPECT_EQ(messages_[said], b.refusal) << b.caption;
         EXPECT_TRUE(RequestsSince(before).empty()) << b.caption;
         continue;
       }
-      ASSERT_TRUE(RunUntil([&] { return !RequestsSince(before).empty(); }, 5000)) << b.caption;
+      ASSERT_TRUE(RunUntil([&] { return !RequestsSince(before).empty(); }, kPatienceMs)) << b.caption;
       EXPECT_EQ(RequestsSince(before).front(), b.code) << b.caption;
-      ASSERT_TRUE(RunUntil(c.idle, 10000)) << b.caption;
+      ASSERT_TRUE(RunUntil(c.idle, kPatienceMs)) << b.caption;
     }
     c.form->Hide();
   }

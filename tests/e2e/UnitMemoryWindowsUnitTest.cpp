@@ -54,7 +54,7 @@ class MemoryWindowsWithUnit : public ConsoleWithUnit {
   TSimMemory Sim(const std::string& name) const { return MemoryOf(ReadText(StatePath()), name); }
   // The state file is written after each change: wait until it shows what is expected.
   template <class F>
-  bool SimShows(F done, int ms = 3000) {
+  bool SimShows(F done, int ms = kPatienceMs) {
     return RunUntil([&] { return done(); }, ms);
   }
   std::vector<Byte> Image() const {
@@ -73,12 +73,12 @@ TEST_F(MemoryWindowsWithUnit, TheArchiveIsReadWholeAndErased) {
   const TSimMemory unit = Sim("archive");
   ASSERT_EQ(unit.writePointer, 30 * 16);
   Form2->MSG73->Click();
-  ASSERT_TRUE(RunUntil([] { return Form2->Series1->Count() == 2; }, 3000));
+  ASSERT_TRUE(RunUntil([] { return Form2->Series1->Count() == 2; }, kPatienceMs));
   EXPECT_EQ(Form2->MemoryState.Capacity, unit.capacity);
   EXPECT_EQ(Form2->MemoryState.WritePointer, unit.writePointer);
   EXPECT_EQ(Form2->Series1->YValue(0), unit.capacity - unit.writePointer);
   Form2->MSG74->Click();
-  ASSERT_TRUE(RunUntil([] { return !Form2->ReadCursor.Running; }, 5000));
+  ASSERT_TRUE(RunUntil([] { return !Form2->ReadCursor.Running; }, kPatienceMs));
   ASSERT_EQ(Form2->ARC_DATA->RowCount(), 2 + 30);
   for (int k = 0; k < 30; ++k) {
     const auto cells = ArcRecordCells(unit.data.data() + 16 * k);
@@ -98,7 +98,7 @@ TEST_F(MemoryWindowsWithUnit, TheArchiveIsReadWholeAndErased) {
   EXPECT_TRUE(Received(":644B51\r\n"));
   ASSERT_TRUE(SimShows([&] { return Sim("archive").writePointer == 0; }));
   Form2->MSG73->Click();
-  ASSERT_TRUE(RunUntil([] { return Form2->MemoryState.WritePointer == 0; }, 3000));
+  ASSERT_TRUE(RunUntil([] { return Form2->MemoryState.WritePointer == 0; }, kPatienceMs));
   EXPECT_EQ(Form2->Series1->YValue(1), 0);
 }
 
@@ -108,13 +108,13 @@ TEST_F(MemoryWindowsWithUnit, TheLogIsReadWholeAndCleared) {
   const TSimMemory unit = Sim("log");
   ASSERT_GE(unit.writePointer, 20 * 16);
   frmLogBO->btnCMD83->Click();
-  ASSERT_TRUE(RunUntil([] { return frmLogBO->Series1->Count() == 2; }, 3000));
+  ASSERT_TRUE(RunUntil([] { return frmLogBO->Series1->Count() == 2; }, kPatienceMs));
   EXPECT_EQ(frmLogBO->MemoryState.WritePointer, unit.writePointer);
   // The archive's state in between does not change where the log read ends.
   Form2->MSG73->Click();
-  ASSERT_TRUE(RunUntil([] { return Form2->MemoryState.WritePointer == 48; }, 3000));
+  ASSERT_TRUE(RunUntil([] { return Form2->MemoryState.WritePointer == 48; }, kPatienceMs));
   frmLogBO->btnCMD84->Click();
-  ASSERT_TRUE(RunUntil([] { return !frmLogBO->ReadCursor.Running; }, 5000));
+  ASSERT_TRUE(RunUntil([] { return !frmLogBO->ReadCursor.Running; }, kPatienceMs));
   const int records = unit.writePointer / 16;
   ASSERT_EQ(frmLogBO->Memo1->Lines()->Count(), records);
   for (int k = 0; k < records; ++k)
@@ -122,7 +122,7 @@ TEST_F(MemoryWindowsWithUnit, TheLogIsReadWholeAndCleared) {
   EXPECT_TRUE(dialogs.empty());
 
   frmLogBO->btnCMD85->Click();
-  ASSERT_TRUE(RunUntil([&] { return Received(":645547\r\n"); }, 3000));
+  ASSERT_TRUE(RunUntil([&] { return Received(":645547\r\n"); }, kPatienceMs));
   ASSERT_TRUE(SimShows([&] { return Sim("log").writePointer == 0; }));
   EXPECT_EQ(frmLogBO->Memo1->Lines()->Count(), records);  // the window's text stays
   frmLogBO->Button1->Click();
@@ -142,7 +142,7 @@ TEST_F(MemoryWindowsWithUnit, TheImageIsReadSavedAndWrittenBack) {
   const std::vector<Byte> unit = Sim("image").data;
   ASSERT_EQ(unit.size(), static_cast<std::size_t>(kDumpImageSize));
   frmConstMemoryDump->AdvGlowButton2->Click();
-  ASSERT_TRUE(RunUntil([] { return frmConstMemoryDump->ImageRead; }, 30000));
+  ASSERT_TRUE(RunUntil([] { return frmConstMemoryDump->ImageRead; }, kPatienceMs));
   EXPECT_EQ(Image(), unit);
   EXPECT_EQ(frmConstMemoryDump->Memo1->Lines()->Count(), 848);
   EXPECT_FALSE(frmConstMemoryDump->pbWriteReadProcess->Visible());
@@ -165,7 +165,7 @@ TEST_F(MemoryWindowsWithUnit, TheImageIsReadSavedAndWrittenBack) {
   EXPECT_EQ(Image(), unit);  // that answer 86 belonged to no write of the window
   // ... and the backup written back restores them.
   frmConstMemoryDump->AdvGlowButton1->Click();
-  ASSERT_TRUE(RunUntil([] { return !frmConstMemoryDump->pbWriteReadProcess->Visible(); }, 30000));
+  ASSERT_TRUE(RunUntil([] { return !frmConstMemoryDump->pbWriteReadProcess->Visible(); }, kPatienceMs));
   EXPECT_EQ(Count(":6456"), 1u + 106u);
   ASSERT_TRUE(SimShows([&] { return Sim("image").data == unit; }));
   EXPECT_EQ(dialogs.size(), 1u);

@@ -283,6 +283,14 @@ std::string TUnitLink::ReadRaw(int quietMs, int maxMs) {
   return all;
 }
 
+std::string TUnitLink::ReadCount(std::size_t count, int timeoutMs) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (buffer_.size() < count && MsLeft(deadline) > 0) Fill(MsLeft(deadline));
+  std::string head = buffer_.substr(0, count);
+  buffer_.erase(0, head.size());
+  return head;
+}
+
 void UnitSimTest::SetUp() {
   char dir[] = "/tmp/rk4t-unitsim-test-XXXXXX";
   ASSERT_NE(::mkdtemp(dir), nullptr);

@@ -32,6 +32,11 @@ struct TRxFrame {
 // Decodes a frame text; lower-case digits decode to their values but leave UpperHex false.
 TRxFrame DecodeFrame(const std::string& text);
 
+// How long a wait for what the simulator will surely say may last on a machine busy with twice its
+// cores' work: a wait ends as soon as it comes, so only a fault waits this out. A wait for silence
+// names its own, short, time.
+constexpr int kPatienceMs = 30000;
+
 // The simulator's path: $RK4T_UNITSIM, else $RK4T_BUILD_DIR/tools/unitsim/rk4t-unitsim, else the
 // path known at build time.
 std::string UnitSimBinary();
@@ -46,7 +51,7 @@ class TUnitSimProcess {
 
   // Starts it with `args` and waits for the terminal path; throws std::runtime_error (with the
   // simulator's own error output) when it does not come up.
-  void Start(const std::vector<std::string>& args, int timeoutMs = 5000);
+  void Start(const std::vector<std::string>& args, int timeoutMs = kPatienceMs);
   const std::string& PtyPath() const { return ptyPath_; }
   pid_t Pid() const { return pid_; }
   bool Running();
@@ -74,15 +79,18 @@ class TUnitLink {
   void Send(std::uint8_t address, std::uint8_t code, const Bytes& data = {});
   void SendText(const std::string& text);
   // The next complete frame (bytes before its ':' are dropped and kept in Dropped()).
-  std::optional<TRxFrame> NextFrame(int timeoutMs = 2000);
+  std::optional<TRxFrame> NextFrame(int timeoutMs = kPatienceMs);
   // The next frame with this code; frames with other codes are skipped.
-  std::optional<TRxFrame> Await(std::uint8_t code, int timeoutMs = 2000);
+  std::optional<TRxFrame> Await(std::uint8_t code, int timeoutMs = kPatienceMs);
   // Send and await the answer with the same code.
   std::optional<TRxFrame> Request(std::uint8_t address, std::uint8_t code, const Bytes& data = {},
-                                  int timeoutMs = 2000);
+                                  int timeoutMs = kPatienceMs);
   // Every byte that arrives: waits up to maxMs for the first, then until the line has been quiet
   // for quietMs (or maxMs passed).
   std::string ReadRaw(int quietMs = 150, int maxMs = 3000);
+  // The next count bytes as they came (fewer when they did not come within timeoutMs): a read that
+  // knows what it waits for, which no pause of a busy sender cuts short.
+  std::string ReadCount(std::size_t count, int timeoutMs = kPatienceMs);
   const std::string& Dropped() const { return dropped_; }
 
  private:

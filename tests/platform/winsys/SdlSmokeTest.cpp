@@ -38,7 +38,7 @@ class SdlSmoke : public ::testing::Test {
     argv.insert(argv.end(), args.begin(), args.end());
     app.pid = Spawn(argv, env, appOut.string());
     ASSERT_GT(app.pid, 0);
-    ASSERT_TRUE(WaitFor([&] { return ReadFile(appOut).find("ready") != std::string::npos; }, 10s)) << ReadFile(appOut);
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(appOut).find("ready") != std::string::npos; }, kPatience)) << ReadFile(appOut);
   }
 
   fs::path dir;
@@ -55,41 +55,47 @@ TEST_F(SdlSmoke, ClickAndCyrillicTypingReachTheProgram) {
   // A Russian layout puts every letter of the text on a key of its own. Without one xdotool remaps
   // a spare key for each letter, and under load a letter can arrive before the new mapping.
   if (std::string setxkbmap = Which("setxkbmap"); !setxkbmap.empty()) {
-    EXPECT_EQ(RunToEnd({setxkbmap, "-layout", "ru"}, env, (dir / "setxkbmap.log").string(), 10s), 0)
+    EXPECT_EQ(RunToEnd({setxkbmap, "-layout", "ru"}, env, (dir / "setxkbmap.log").string(), kPatience), 0)
         << ReadFile(dir / "setxkbmap.log");
   }
 
   StartApp({});
 
   fs::path idOut = dir / "id.out";
-  ASSERT_EQ(RunToEnd({xdotool, "search", "--sync", "--onlyvisible", "--name", "rk4t-smoke"}, env, idOut.string(), 15s), 0)
+  ASSERT_EQ(RunToEnd({xdotool, "search", "--sync", "--onlyvisible", "--name", "rk4t-smoke"}, env, idOut.string(), kPatience), 0)
       << "window not found: " << ReadFile(idOut);
   std::string id;
   std::istringstream(ReadFile(idOut)) >> id;
   ASSERT_FALSE(id.empty());
   fs::path log = dir / "xdotool.log";
-  RunToEnd({xdotool, "windowactivate", "--sync", id}, env, log.string(), 10s);
-  ASSERT_EQ(RunToEnd({xdotool, "mousemove", "--window", id, "30", "40", "click", "1"}, env, log.string(), 10s), 0)
-      << ReadFile(log);
-  ASSERT_TRUE(WaitFor([&] { return ReadFile(appOut).find("popup at") != std::string::npos; }, 10s)) << ReadFile(appOut);
-  // Click into the pop-up the program opened: it gets the click, the main window keeps the keyboard.
+  RunToEnd({xdotool, "windowactivate", "--sync", id}, env, log.string(), kPatience);
+  // The program takes the first click alone: clicks again, until it says, are lost on it.
+  auto click = [&](const std::vector<std::string>& where) {
+    std::vector<std::string> args{xdotool, "mousemove"};
+    args.insert(args.end(), where.begin(), where.end());
+    args.insert(args.end(), {"click", "1"});
+    EXPECT_EQ(RunToEnd(args, env, log.string(), kPatience), 0) << ReadFile(log);
+  };
+  auto says = [&](const std::string& text) { return ReadFile(appOut).find(text) != std::string::npos; };
+  ASSERT_TRUE(RepeatUntil([&] { click({"--window", id, "30", "40"}); }, [&] { return says("popup at"); }))
+      << ReadFile(appOut);
+  // Click into the pop-up the program opened, once it is on the screen (until the pop-up says so,
+  // the clicks go to the main window, which takes no second one): it gets the click, the main window
+  // keeps the keyboard.
   int px = 0, py = 0;
   {
     std::string out = ReadFile(appOut);
     std::istringstream in(out.substr(out.find("popup at") + 8));
     in >> px >> py;
   }
-  std::this_thread::sleep_for(300ms);
-  ASSERT_EQ(RunToEnd({xdotool, "mousemove", std::to_string(px + 10), std::to_string(py + 12), "click", "1"}, env,
-                     log.string(), 10s), 0)
-      << ReadFile(log);
-  ASSERT_TRUE(WaitFor([&] { return ReadFile(appOut).find("popup click") != std::string::npos; }, 10s))
+  ASSERT_TRUE(RepeatUntil([&] { click({std::to_string(px + 10), std::to_string(py + 12)}); },
+                          [&] { return says("popup click"); }))
       << ReadFile(appOut);
-  ASSERT_EQ(RunToEnd({xdotool, "type", "--delay", "30", "Привет, мир"}, env, log.string(), 30s), 0) << ReadFile(log);
-  ASSERT_EQ(RunToEnd({xdotool, "key", "Return"}, env, log.string(), 10s), 0) << ReadFile(log);
+  ASSERT_EQ(RunToEnd({xdotool, "type", "--delay", "30", "Привет, мир"}, env, log.string(), kPatience), 0) << ReadFile(log);
+  ASSERT_EQ(RunToEnd({xdotool, "key", "Return"}, env, log.string(), kPatience), 0) << ReadFile(log);
 
   // The program ends by itself once Enter arrives.
-  bool ended = WaitFor([&] { return ::waitpid(app.pid, nullptr, WNOHANG) == app.pid; }, 15s);
+  bool ended = WaitFor([&] { return ::waitpid(app.pid, nullptr, WNOHANG) == app.pid; }, kPatience);
   if (ended) app.pid = -1;
   std::string out = ReadFile(appOut);
   EXPECT_TRUE(ended) << out;
@@ -107,7 +113,7 @@ TEST_F(SdlSmoke, KeysGoToTheWindowTheWindowManagerJustActivated) {
   auto find = [&](const std::string& name) {
     fs::path out = dir / "id.out";
     fs::remove(out);
-    RunToEnd({xdotool, "search", "--sync", "--onlyvisible", "--name", name}, env, out.string(), 15s);
+    RunToEnd({xdotool, "search", "--sync", "--onlyvisible", "--name", name}, env, out.string(), kPatience);
     std::string id;
     std::istringstream(ReadFile(out)) >> id;
     return id;
@@ -124,20 +130,20 @@ TEST_F(SdlSmoke, KeysGoToTheWindowTheWindowManagerJustActivated) {
   auto focused = [&] {
     fs::path out = dir / "focus.out";
     fs::remove(out);
-    RunToEnd({xdotool, "getwindowfocus"}, env, out.string(), 10s);
+    RunToEnd({xdotool, "getwindowfocus"}, env, out.string(), kPatience);
     std::string id;
     std::istringstream(ReadFile(out)) >> id;
     return id;
   };
   for (const auto& [id, key] : steps) {
-    RunToEnd({xdotool, "windowactivate", "--sync", id}, env, log.string(), 10s);
+    RunToEnd({xdotool, "windowactivate", "--sync", id}, env, log.string(), kPatience);
     // The window manager says so before X has moved the keyboard: the key waits for X, not for us.
-    ASSERT_TRUE(WaitFor([&, id = id] { return focused() == id; }, 10s)) << id;
-    ASSERT_EQ(RunToEnd({xdotool, "key", key}, env, log.string(), 10s), 0) << ReadFile(log);
+    ASSERT_TRUE(WaitFor([&, id = id] { return focused() == id; }, kPatience)) << id;
+    ASSERT_EQ(RunToEnd({xdotool, "key", key}, env, log.string(), kPatience), 0) << ReadFile(log);
     expected += std::string("key ") + (id == a ? "a " : "b ") + std::to_string(std::toupper(key[0])) + "\n";
   }
-  RunToEnd({xdotool, "key", "Escape"}, env, log.string(), 10s);
-  bool ended = WaitFor([&] { return ::waitpid(app.pid, nullptr, WNOHANG) == app.pid; }, 15s);
+  RunToEnd({xdotool, "key", "Escape"}, env, log.string(), kPatience);
+  bool ended = WaitFor([&] { return ::waitpid(app.pid, nullptr, WNOHANG) == app.pid; }, kPatience);
   if (ended) app.pid = -1;
   const std::string out = ReadFile(appOut);
   EXPECT_TRUE(ended) << out;
@@ -157,13 +163,13 @@ TEST_F(SdlSmoke, TheWindowManagerIsToldOnlyTheFrameButtonsOfTheStyles) {
   auto functions = [&](const std::string& name) {
     fs::path out = dir / "id.out";
     fs::remove(out);
-    RunToEnd({xdotool, "search", "--sync", "--onlyvisible", "--name", name}, env, out.string(), 15s);
+    RunToEnd({xdotool, "search", "--sync", "--onlyvisible", "--name", name}, env, out.string(), kPatience);
     std::string id;
     std::istringstream(ReadFile(out)) >> id;
     if (id.empty()) return -1L;
     out = dir / "hints.out";
     fs::remove(out);
-    RunToEnd({xprop, "-id", id, "_MOTIF_WM_HINTS"}, env, out.string(), 5s);
+    RunToEnd({xprop, "-id", id, "_MOTIF_WM_HINTS"}, env, out.string(), kPatience);
     const std::string text = ReadFile(out);
     const size_t eq = text.find(" = ");
     if (eq == std::string::npos) return -1L;
@@ -189,18 +195,25 @@ TEST_F(SdlSmoke, TheWindowManagerIsToldOnlyTheFrameButtonsOfTheStyles) {
 
   // Openbox offers minimise on every frame anyway: the dialog minimised through it comes back.
   fs::path out = dir / "b.out";
-  RunToEnd({xdotool, "search", "--name", "rk4t-smoke-b"}, env, out.string(), 15s);
+  RunToEnd({xdotool, "search", "--name", "rk4t-smoke-b"}, env, out.string(), kPatience);
   std::string id;
   std::istringstream(ReadFile(out)) >> id;
   ASSERT_FALSE(id.empty());
-  RunToEnd({xdotool, "windowminimize", id}, env, (dir / "min.out").string(), 10s);
-  auto state = [&] {
-    fs::path s = dir / "state.out";
-    RunToEnd({xprop, "-id", id, "WM_STATE"}, env, s.string(), 5s);
-    return ReadFile(s);
-  };
-  std::this_thread::sleep_for(500ms);
-  EXPECT_TRUE(WaitFor([&] { return state().find("window state: Normal") != std::string::npos; }, 5s)) << state();
+  // xprop tells the window's state at once and again at every change: minimised, then back.
+  Child spy;
+  const fs::path states = dir / "states.out";
+  spy.pid = Spawn({xprop, "-spy", "-id", id, "WM_STATE"}, env, states.string());
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(states).find("window state: Normal") != std::string::npos; }, kPatience))
+      << ReadFile(states);
+  RunToEnd({xdotool, "windowminimize", id}, env, (dir / "min.out").string(), kPatience);
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const std::string told = ReadFile(states);
+        const std::size_t iconic = told.find("window state: Iconic");
+        return iconic != std::string::npos && told.find("window state: Normal", iconic) != std::string::npos;
+      },
+      kPatience))
+      << ReadFile(states);
 }
 
 // What the program paints reaches the screen, at first and when a window comes later: the main
@@ -211,7 +224,7 @@ TEST_F(SdlSmoke, WhatTheProgramPaintsIsOnTheScreen) {
   ASSERT_FALSE(import.empty()) << "import missing (scripts/setup installs imagemagick)";
   StartApp({});
   fs::path idOut = dir / "id.out";
-  ASSERT_EQ(RunToEnd({xdotool, "search", "--sync", "--onlyvisible", "--name", "rk4t-smoke"}, env, idOut.string(), 15s), 0)
+  ASSERT_EQ(RunToEnd({xdotool, "search", "--sync", "--onlyvisible", "--name", "rk4t-smoke"}, env, idOut.string(), kPatience), 0)
       << ReadFile(idOut);
   std::string id;
   std::istringstream(ReadFile(idOut)) >> id;
@@ -220,23 +233,23 @@ TEST_F(SdlSmoke, WhatTheProgramPaintsIsOnTheScreen) {
   const auto pixel = [&](const std::string& window, int x, int y) {
     fs::path out = dir / "pixel.out";
     RunToEnd({import, "-window", window, "-crop", "1x1+" + std::to_string(x) + "+" + std::to_string(y), "txt:-"}, env,
-             out.string(), 10s);
+             out.string(), kPatience);
     return ReadFile(out);
   };
-  EXPECT_TRUE(WaitFor([&] { return pixel(id, 30, 40).find("srgb(200,220,255)") != std::string::npos; }, 5s))
+  EXPECT_TRUE(WaitFor([&] { return pixel(id, 30, 40).find("srgb(200,220,255)") != std::string::npos; }, kPatience))
       << pixel(id, 30, 40);
   fs::path log = dir / "xdotool.log";
-  RunToEnd({xdotool, "windowactivate", "--sync", id}, env, log.string(), 10s);
-  ASSERT_EQ(RunToEnd({xdotool, "mousemove", "--window", id, "30", "40", "click", "1"}, env, log.string(), 10s), 0)
+  RunToEnd({xdotool, "windowactivate", "--sync", id}, env, log.string(), kPatience);
+  ASSERT_EQ(RunToEnd({xdotool, "mousemove", "--window", id, "30", "40", "click", "1"}, env, log.string(), kPatience), 0)
       << ReadFile(log);
-  ASSERT_TRUE(WaitFor([&] { return ReadFile(appOut).find("popup at") != std::string::npos; }, 10s)) << ReadFile(appOut);
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(appOut).find("popup at") != std::string::npos; }, kPatience)) << ReadFile(appOut);
   int px = 0, py = 0;
   {
     std::string out = ReadFile(appOut);
     std::istringstream in(out.substr(out.find("popup at") + 8));
     in >> px >> py;
   }
-  EXPECT_TRUE(WaitFor([&] { return pixel("root", px + 10, py + 12).find("srgb(255,255,200)") != std::string::npos; }, 5s))
+  EXPECT_TRUE(WaitFor([&] { return pixel("root", px + 10, py + 12).find("srgb(255,255,200)") != std::string::npos; }, kPatience))
       << pixel("root", px + 10, py + 12);
 }
 
@@ -252,7 +265,7 @@ TEST_F(SdlSmoke, TheRussianTitleReadsRightInWmName) {
   std::string id;
   for (int attempt = 0; attempt < 3; ++attempt) {
     fs::path out = dir / ("id" + std::to_string(attempt) + ".out");
-    EXPECT_EQ(RunToEnd({xdotool, "search", "--sync", "--onlyvisible", "--name", "Настройка"}, utf8Env, out.string(), 15s), 0)
+    EXPECT_EQ(RunToEnd({xdotool, "search", "--sync", "--onlyvisible", "--name", "Настройка"}, utf8Env, out.string(), kPatience), 0)
         << ReadFile(out);
     std::string found;
     std::istringstream(ReadFile(out)) >> found;
@@ -261,7 +274,7 @@ TEST_F(SdlSmoke, TheRussianTitleReadsRightInWmName) {
   }
   ASSERT_FALSE(id.empty());
   fs::path out = dir / "wmname.out";
-  ASSERT_EQ(RunToEnd({xprop, "-id", id, "WM_NAME", "WM_ICON_NAME", "_NET_WM_NAME"}, utf8Env, out.string(), 5s), 0);
+  ASSERT_EQ(RunToEnd({xprop, "-id", id, "WM_NAME", "WM_ICON_NAME", "_NET_WM_NAME"}, utf8Env, out.string(), kPatience), 0);
   const std::string text = ReadFile(out);
   EXPECT_NE(text.find("WM_NAME(UTF8_STRING) = \"rk4t-smoke Настройка\""), std::string::npos) << text;
   EXPECT_NE(text.find("WM_ICON_NAME(UTF8_STRING) = \"rk4t-smoke Настройка\""), std::string::npos) << text;
@@ -276,7 +289,7 @@ TEST_F(SdlSmoke, OtherProgramsReadOurTextAndHtmlFromTheClipboard) {
   int reads = 0;
   auto read = [&](const char* target) {
     fs::path out = dir / ("xclip" + std::to_string(++reads) + ".out");
-    EXPECT_EQ(RunToEnd({xclip, "-o", "-selection", "clipboard", "-t", target}, env, out.string(), 20s), 0)
+    EXPECT_EQ(RunToEnd({xclip, "-o", "-selection", "clipboard", "-t", target}, env, out.string(), kPatience), 0)
         << target << ": " << ReadFile(out);
     return ReadFile(out);
   };
@@ -305,7 +318,7 @@ TEST_F(SdlSmoke, OtherProgramsReadOurTextAndHtmlFromTheClipboard) {
 TEST_F(SdlSmoke, AWindowHiddenAndShownAgainAtOnceComesBackAndTheProgramGoesOn) {
   StartApp({"--hide-and-move"});
   int status = -1;
-  const bool ended = WaitFor([&] { return ::waitpid(app.pid, &status, WNOHANG) == app.pid; }, 40s);
+  const bool ended = WaitFor([&] { return ::waitpid(app.pid, &status, WNOHANG) == app.pid; }, kPatience);
   if (ended) app.pid = -1;
   const std::string out = ReadFile(appOut);
   ASSERT_TRUE(ended) << out;

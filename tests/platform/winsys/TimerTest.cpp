@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -153,17 +154,25 @@ TEST_F(Timers, KeepFiringInsideANestedLoopStartedByATimer) {
   EXPECT_EQ(winsys::Now() - start, 100);
 }
 
-// The real clock and a pipe standing for the serial port: a reader timer that waits for bytes.
+// The real clock and a pipe standing for the serial port: a reader timer that waits for bytes. What
+// the tests decide is told by the order of what happened (a read before the loop's end, the waits
+// between), never by how long the machine took: the writer writes once the loop has gone to sleep,
+// and the loop ends once the read is done, its end timer far off.
 class WakeDescriptors : public Timers {
  protected:
-  // Counts the waits that may sleep.
+  // Counts the waits that may sleep; the writer waits for one to begin.
   class Counting : public winsys::HeadlessBackend {
    public:
     bool Pump(int timeoutMs, std::span<pollfd> wake) override {
-      if (timeoutMs != 0) ++waits;
+      if (timeoutMs != 0) {
+        ++waits;
+        sleeping.fetch_add(1);
+        sleeping.notify_all();
+      }
       return HeadlessBackend::Pump(timeoutMs, wake);
     }
     int waits = 0;
+    std::atomic<int> sleeping{0};
   };
   void SetUp() override {
     Timers::SetUp();
@@ -177,52 +186,84 @@ class WakeDescriptors : public Timers {
   void TearDown() override {
     if (writer.joinable()) writer.join();
     ::close(pipe_[0]);
-    ::close(pipe_[1]);
+    if (pipe_[1] >= 0) ::close(pipe_[1]);
     Timers::TearDown();
   }
   bool Readable() const {
     pollfd p{pipe_[0], POLLIN, 0};
     return ::poll(&p, 1, 0) > 0;
   }
-  // The loop until a quit posted at ms.
-  void RunUntil(int ms) {
+  // The loop until Quit() or, when nothing quits it, until ms have passed; whether it ended by the
+  // time.
+  bool RunUntil(int ms) {
+    const UINT_PTR end = SetTimer(nullptr, 0, static_cast<UINT>(ms), [](HWND, UINT, UINT_PTR id, DWORD) {
+      KillTimer(nullptr, id);
+      g_timedOut = true;
+      PostQuitMessage(0);
+    });
+    g_timedOut = false;
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+    KillTimer(nullptr, end);
+    return g_timedOut;
+  }
+  // Ends the loop from a handler, before its time; ms later when given.
+  void Quit(int ms = 0) {
+    if (ms == 0) {
+      PostQuitMessage(0);
+      return;
+    }
     SetTimer(nullptr, 0, static_cast<UINT>(ms), [](HWND, UINT, UINT_PTR id, DWORD) {
       KillTimer(nullptr, id);
       PostQuitMessage(0);
     });
-    MSG m;
-    while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
   }
-  void WriteAfter(int ms) {
-    writer = std::thread([this, ms] {
+  // Once the loop has gone to sleep in a wait and at least ms more have passed (for a loop that
+  // wakes when it should not to show it), a byte goes into the pipe (or, with close, the writing
+  // end goes away).
+  void WriteWhenAsleep(int ms, bool close = false) {
+    const int before = counting->sleeping.load();
+    writer = std::thread([this, before, ms, close] {
+      counting->sleeping.wait(before);
       std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-      [[maybe_unused]] ssize_t n = ::write(pipe_[1], "x", 1);
+      if (close) {
+        ::close(pipe_[1]);
+        pipe_[1] = -1;
+      } else {
+        [[maybe_unused]] ssize_t n = ::write(pipe_[1], "x", 1);
+      }
     });
   }
   Counting* counting = nullptr;
   int pipe_[2] = {-1, -1};
   std::thread writer;
+  bool ended = false;
+  static inline bool g_timedOut = false;
 };
+
+// A loop that is not woken waits for its end, a minute off: far beyond what a busy machine adds.
+constexpr int kFarEnd = 60000;
 
 TEST_F(WakeDescriptors, BytesArrivingWakeTheLoopAndBytesWaitingForTheirTickDoNot) {
   HWND w = Top(0, 0, 10, 10);
   winsys::AddWakeDescriptor(pipe_[0]);
   std::vector<std::int64_t> reads;
+  bool quitOnRead = true;
   handlers[WM_TIMER] = [&](HWND, WPARAM, LPARAM, LRESULT&) {
     char c;
     while (::read(pipe_[0], &c, 1) == 1) reads.push_back(winsys::Now() - start);
+    if (!reads.empty() && quitOnRead) Quit();
     return true;
   };
-  // The reader asks for 10 ms but ticks only while bytes wait: a silent line costs no wake-up.
+  // The reader asks for 10 ms but ticks only while bytes wait: a silent line costs no wake-up, and
+  // the byte wakes the loop (its end is a minute off).
   SetTimer(w, 1, 10, nullptr);
   winsys::SetTimerReadyCheck(w, 1, [this] { return Readable(); });
-  WriteAfter(150);
-  RunUntil(800);
+  WriteWhenAsleep(150);
+  EXPECT_FALSE(RunUntil(kFarEnd)) << "the byte did not wake the loop";
   ASSERT_EQ(reads.size(), 1u);
   EXPECT_GE(reads[0], 150);
-  // Woken by the byte, not by the end at 800 ms (with room for a busy machine's late writer thread).
-  EXPECT_LT(reads[0], 550);
-  EXPECT_LE(counting->waits, 6);  // ticking every 10 ms would be 80
+  EXPECT_LE(counting->waits, 6);  // ticking every 10 ms would be 15 before the byte
 
   // A reader with a long interval: the byte wakes the loop once, then it sleeps until the tick.
   writer.join();
@@ -230,20 +271,21 @@ TEST_F(WakeDescriptors, BytesArrivingWakeTheLoopAndBytesWaitingForTheirTickDoNot
   counting->waits = 0;
   start = winsys::Now();
   SetTimer(w, 1, 200, nullptr);
-  WriteAfter(30);
-  RunUntil(300);
+  WriteWhenAsleep(30);
+  EXPECT_FALSE(RunUntil(kFarEnd));
   ASSERT_EQ(reads.size(), 1u);
   EXPECT_GE(reads[0], 195);
   EXPECT_LE(counting->waits, 6);  // spinning on the waiting byte would be thousands
-  // Taken out of the wait: bytes no longer wake it.
+  // Taken out of the wait: bytes no longer wake it; the byte is read when the loop wakes for its end.
   winsys::RemoveWakeDescriptor(pipe_[0]);
   writer.join();
-  start = winsys::Now();
+  quitOnRead = false;
+  counting->waits = 0;
   SetTimer(w, 1, 10, nullptr);
-  WriteAfter(30);
-  RunUntil(150);
+  WriteWhenAsleep(30);
+  EXPECT_TRUE(RunUntil(1000));
   ASSERT_EQ(reads.size(), 2u);
-  EXPECT_GE(reads[1], 145);  // read when the loop woke for the end, not when the byte came
+  EXPECT_EQ(counting->waits, 1) << "one sleep, to the end";
 }
 
 TEST_F(WakeDescriptors, AReaderAsksWhatTheLoopsWaitSawAndTicksOnlyForThat) {
@@ -258,40 +300,36 @@ TEST_F(WakeDescriptors, AReaderAsksWhatTheLoopsWaitSawAndTicksOnlyForThat) {
   while (::read(pipe_[0], &c, 1) == 1) {
   }
 
-  std::vector<std::int64_t> reads;
+  int reads = 0;
   int ticks = 0;
-  bool ended = false;
   handlers[WM_TIMER] = [&](HWND, WPARAM, LPARAM, LRESULT&) {
     ++ticks;
     ssize_t got;
-    while ((got = ::read(pipe_[0], &c, 1)) == 1) reads.push_back(winsys::Now() - start);
+    while ((got = ::read(pipe_[0], &c, 1)) == 1) {
+      // A tenth of a second more, in which a reader that did not sleep again would tick ten times.
+      if (++reads == 1) Quit(100);
+    }
     if (got == 0) {  // as the console closes a port that is gone
       ended = true;
       winsys::RemoveWakeDescriptor(pipe_[0]);
+      Quit();
     }
     winsys::DescriptorDrained(pipe_[0]);
     return true;
   };
   SetTimer(w, 1, 10, nullptr);
   winsys::SetTimerReadyCheck(w, 1, [this] { return winsys::DescriptorReadable(pipe_[0]); });
-  WriteAfter(150);
-  RunUntil(300);
-  ASSERT_EQ(reads.size(), 1u);
-  EXPECT_GE(reads[0], 150);
-  EXPECT_LT(reads[0], 250);
+  WriteWhenAsleep(30);
+  EXPECT_FALSE(RunUntil(kFarEnd)) << "the byte did not wake the reader";
+  EXPECT_EQ(reads, 1);
   EXPECT_EQ(ticks, 1);  // read dry once, the reader sleeps again
   EXPECT_LE(counting->waits, 6);
   EXPECT_FALSE(winsys::DescriptorReadable(pipe_[0]));
 
   // The other end going away is news for the reader too.
   writer.join();
-  start = winsys::Now();
-  writer = std::thread([this] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    ::close(pipe_[1]);
-    pipe_[1] = -1;
-  });
-  RunUntil(150);
+  WriteWhenAsleep(30, true);
+  EXPECT_FALSE(RunUntil(kFarEnd)) << "the end of the line did not wake the reader";
   EXPECT_TRUE(ended);
   EXPECT_EQ(ticks, 2);
 }

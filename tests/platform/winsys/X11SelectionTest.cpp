@@ -1,6 +1,7 @@
 // Reading another program's clipboard on X: xclip under Xvfb holds it and is stopped (SIGSTOP) to
-// be an owner that does not answer. The time-outs here are short, so that waiting for a silent
-// owner costs the test little.
+// be an owner that does not answer. The time-out here is a second: short, so that waiting for a
+// silent owner costs the test little, and long beside what a busy machine keeps a live xclip from
+// answering, or this test from going on after a read it made without waiting.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -23,7 +24,7 @@ using namespace xsession;
 using winsys::x11::SelectionOwner;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kSilenceMs = 300;
+constexpr int kSilenceMs = 1000;
 constexpr auto kClip = SelectionOwner::Which::Clipboard;
 
 class X11Selection : public ::testing::Test {
@@ -57,9 +58,9 @@ class X11Selection : public ::testing::Test {
     ASSERT_GT(owner.pid, 0);
     ASSERT_TRUE(WaitFor([&] {
       reader->EndReads();
-      auto got = reader->Read(kClip, "UTF8_STRING", 0, 2000);
+      auto got = reader->Read(kClip, "UTF8_STRING", 0, 10000);
       return got && *got == text;
-    }, 10s));
+    }, kPatience));
     reader->EndReads();
   }
   static long long MsSince(Clock::time_point start) {
@@ -88,11 +89,11 @@ TEST_F(X11Selection, OurOwnWorkBetweenReadsIsNotTheOwnersSilence) {
   auto targets = reader->Targets(kClip, 0, kSilenceMs);
   ASSERT_TRUE(targets);
   EXPECT_NE(std::find(targets->begin(), targets->end(), "UTF8_STRING"), targets->end());
-  std::this_thread::sleep_for(std::chrono::milliseconds(3 * kSilenceMs));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2 * kSilenceMs));
   auto bytes = reader->Read(kClip, "UTF8_STRING", 0, kSilenceMs);
   ASSERT_TRUE(bytes) << "a read given up for time we spent ourselves";
   EXPECT_TRUE(*bytes == text) << bytes->size() << " bytes of " << text.size();
-  std::this_thread::sleep_for(std::chrono::milliseconds(3 * kSilenceMs));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2 * kSilenceMs));
   EXPECT_EQ(reader->Targets(kClip, 0, kSilenceMs), targets);
   EXPECT_FALSE(reader->Silent(kClip));
 }
@@ -127,7 +128,7 @@ TEST_F(X11Selection, ASilentOwnerCostsAnOperationOneTimeOut) {
   reader->EndReads();
   EXPECT_FALSE(reader->Silent(kClip));
   // The answers to the reads given up may still come: they are not taken for these.
-  EXPECT_EQ(reader->Read(kClip, "UTF8_STRING", 0, 2000), std::optional<std::string>("from xclip"));
+  EXPECT_EQ(reader->Read(kClip, "UTF8_STRING", 0, 10000), std::optional<std::string>("from xclip"));
   EXPECT_FALSE(reader->Silent(kClip));
 }
 

@@ -335,11 +335,22 @@ TEST_F(UnitSim, MeasurementsChangeWhileMeasuringAndStandStillWhenStopped) {
 
 TEST_F(UnitSim, ClockRunsFromTheSetTime) {
   StartUnit();
+  // The seconds the unit's clock went on by are the seconds that passed here, however long the
+  // answers took on a busy machine: between the clock set and the next second, and between its
+  // answer and the read's request.
+  using Clock = std::chrono::steady_clock;
+  const auto before = Clock::now();
   Ask(77, {59, 59, 23, 31, 12, 25, 0, 0});  // 2025-12-31 23:59:59
+  const auto set = Clock::now();
   usleep(1100000);
+  const auto asked = Clock::now();
   Bytes d = Ask(78);
+  const auto answered = Clock::now();
   ASSERT_EQ(d.size(), 6u);
-  EXPECT_LE(d[0], 1);
+  auto seconds = [](Clock::duration t) { return std::chrono::duration<double>(t).count(); };
+  const double least = seconds(asked - set), most = seconds(answered - before);
+  EXPECT_GE(d[0] + 1, static_cast<int>(least)) << least << " s passed at least";
+  EXPECT_LE(d[0], static_cast<int>(most)) << most << " s passed at most";
   EXPECT_EQ(Bytes(d.begin() + 1, d.end()), (Bytes{0, 0, 1, 1, 26})) << "rolls over into the new year";
   EXPECT_TRUE(Silent(unit, 77, {0, 0, 0, 30, 2, 25, 0, 0}));  // 30 February: refused, not confirmed
   d = Ask(78);
@@ -366,9 +377,9 @@ TEST_F(UnitSim, EverySentByteIsLoggedAsWritten) {
   link.Send(unit, 52, {3});
   const std::string line = link.ReadRaw(300, 3000);
   EXPECT_EQ(sim.Stop(), 0);
+  // What the unit sent before the line was open here (it starts sending at once) is not read.
   const std::string logged = ReadFile(log);
-  ASSERT_GE(logged.size(), line.size());
-  EXPECT_EQ(logged.substr(0, line.size()), line);
+  EXPECT_NE(logged.find(line), std::string::npos) << line;
   EXPECT_NE(line.find(":6451"), std::string::npos) << line;
   EXPECT_NE(line.find(":6434"), std::string::npos) << line;
 }
@@ -468,6 +479,11 @@ TEST_F(UnitSimFaults, EachInjectedFaultDoesWhatItSays) {
     d.insert(d.end(), id.begin(), id.end());
     return harness::FrameText(100, 81, d);
   }();
+  // The count bytes a case waits for, then whatever more comes at once (there should be none).
+  auto readCount = [](harness::TUnitLink& l, std::size_t count) {
+    std::string bytes = l.ReadCount(count);
+    return bytes + l.ReadRaw(150, 150);
+  };
   std::map<std::string, FaultCase> cases;
   cases["bad LRC every 2nd"] = {{"--bad-lrc-every", "2"}, [&](harness::TUnitLink& l, std::uint8_t u) {
     for (int i = 1; i <= 4; ++i) {
@@ -479,16 +495,18 @@ TEST_F(UnitSimFaults, EachInjectedFaultDoesWhatItSays) {
   }};
   cases["noise"] = {{"--noise", "40"}, [&](harness::TUnitLink& l, std::uint8_t u) {
     l.Send(u, 81);
-    std::string raw = l.ReadRaw();
+    std::string raw = readCount(l, 40 + clean81.size());
     ASSERT_EQ(raw.size(), 40 + clean81.size());
     EXPECT_EQ(raw.substr(0, 40).find(':'), std::string::npos);
     EXPECT_EQ(raw.substr(40), clean81);
   }};
-  cases["split"] = {{"--split", "7:150"}, [&](harness::TUnitLink& l, std::uint8_t u) {
+  // The pause between the pieces is long beside what a busy machine may keep this reader from
+  // reading once it has waited 150 ms.
+  cases["split"] = {{"--split", "7:400"}, [&](harness::TUnitLink& l, std::uint8_t u) {
     l.Send(u, 81);
-    std::string first = l.ReadRaw(60, 1000);
+    std::string first = l.ReadRaw(150, harness::kPatienceMs);
     EXPECT_EQ(first, clean81.substr(0, 7));  // one piece, then a pause
-    std::string rest = l.ReadRaw(400, 5000);
+    std::string rest = l.ReadCount(clean81.size() - first.size());
     EXPECT_EQ(first + rest, clean81);
   }};
   cases["silent"] = {{"--silent", "81,52"}, [&](harness::TUnitLink& l, std::uint8_t u) {
@@ -522,7 +540,7 @@ TEST_F(UnitSimFaults, EachInjectedFaultDoesWhatItSays) {
   }};
   cases["zero byte"] = {{"--zero-byte"}, [&](harness::TUnitLink& l, std::uint8_t u) {
     l.Send(u, 81);
-    std::string raw = l.ReadRaw();
+    std::string raw = readCount(l, clean81.size() + 1);
     ASSERT_EQ(raw.size(), clean81.size() + 1);
     std::size_t zero = raw.find('\0');
     ASSERT_NE(zero, std::string::npos);
@@ -533,9 +551,9 @@ TEST_F(UnitSimFaults, EachInjectedFaultDoesWhatItSays) {
   cases["overlong"] = {{"--overlong-every", "2", "--overlong-length", "131000"},
                        [&](harness::TUnitLink& l, std::uint8_t u) {
     l.Send(u, 81);
-    EXPECT_EQ(l.ReadRaw(), clean81);
+    EXPECT_EQ(readCount(l, clean81.size()), clean81);
     l.Send(u, 81);
-    std::string raw = l.ReadRaw(300, 10000);
+    std::string raw = readCount(l, 1 + 131000 + 2 + clean81.size());
     ASSERT_EQ(raw.size(), 1 + 131000 + 2 + clean81.size());
     EXPECT_EQ(raw.substr(0, 3), ":00");
     EXPECT_EQ(raw.substr(raw.size() - clean81.size()), clean81);
@@ -682,7 +700,8 @@ TEST_F(UnitSim, BaudPacesTheLineLikeARealOne) {
     EXPECT_EQ(f->Text.size(), 265u);
     EXPECT_GE(first, 17 * charMs - 1) << round;
     EXPECT_GE(whole, (17 + 265) * charMs - 1) << round;
-    EXPECT_LT(whole, (17 + 265) * charMs + 400) << round;
+    // Half the pace would take twice the wire time; a busy machine adds a wake-up or two.
+    EXPECT_LT(whole, 1.5 * (17 + 265) * charMs) << round;
   }
 }
 
@@ -746,7 +765,7 @@ TEST(UnitSimHarness, SimulatorDoesNotOutliveATestProcessThatDies) {
   waitpid(child, &status, 0);
   ASSERT_GT(sim, 0) << "the simulator did not start";
   bool gone = false;
-  for (int i = 0; i < 300 && !gone; ++i) {
+  for (int i = 0; i < harness::kPatienceMs / 10 && !gone; ++i) {
     gone = ProcessGone(sim);
     if (!gone) usleep(10000);
   }

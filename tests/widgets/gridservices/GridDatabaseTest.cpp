@@ -340,12 +340,16 @@ TEST_F(DatabaseFiles, DamagedCatalogsRefusedWithinTheBounds) {
 
 // The library's reading stops at its memory bound: a bound too small for the file ends the child
 // that reads it and refuses the file; ours goes on. (The bound of progress: DatabaseChildTest.cpp.)
+// The copy takes about a megabyte, and the kernel's count of a process's memory lags by up to some
+// hundred kilobytes a processor the process ran on: a bound of a sixteenth of it is refused whatever
+// the machine does (one near the copy's size went either way on a busy machine).
 TEST_F(DatabaseFiles, LibraryStoppedAtItsBounds) {
   const AnsiString file = File("nwind.mdb");
   const std::set<std::string> all = {"orders", "order details", "customers", "products", "employees"};
   // The library is refused the memory it asks for, or stopped when it touches more.
-  const std::string m = Message([&] { office::CopyDatabaseTables(file, all, {1 << 20, 60000}); });
-  EXPECT_EQ(m.rfind("Cannot read file " + AnsiToUtf8(file) + ": not a database file, or a damaged one", 0), 0u) << m;
+  const std::string m = Message([&] { office::CopyDatabaseTables(file, all, {64 << 10, 60000}); });
+  EXPECT_EQ(m.rfind("Cannot read file " + AnsiToUtf8(file) + ": not a database file, or a damaged one: reading it took ", 0), 0u)
+      << m;
   // Within the bounds the copy holds every table named.
   EXPECT_GT(office::CopyDatabaseTables(file, all, office::DatabaseBounds(FileSize(file))).size(), 100'000u);
 }

@@ -24,8 +24,9 @@ using Clock = std::chrono::steady_clock;
 struct Program {
   Child child;
   fs::path out, commands;
+  std::string title;  // of its window
   std::string Out() const { return ReadFile(out); }
-  bool Says(const std::string& text, std::chrono::milliseconds timeout = 10s) const {
+  bool Says(const std::string& text, std::chrono::milliseconds timeout = kPatience) const {
     return WaitFor([&] { return Out().find(text) != std::string::npos; }, timeout);
   }
 };
@@ -55,6 +56,7 @@ class GridDesktopSmoke : public ::testing::Test {
   void StartGrid(Program& p, const std::string& name, int left) {
     p.out = dir / (name + ".out");
     p.commands = dir / (name + ".commands");
+    p.title = "rk4t-grid-" + name;
     std::ofstream(p.commands).close();
     std::vector<std::string> argv = launcher;
     argv.insert(argv.end(), {RK4T_GRID_DESKTOP_APP, name, std::to_string(left), p.commands.string()});
@@ -71,9 +73,12 @@ class GridDesktopSmoke : public ::testing::Test {
     argv.insert(argv.end(), args.begin(), args.end());
     p.child.pid = Spawn(argv, env, p.out.string());
     ASSERT_GT(p.child.pid, 0);
-    ASSERT_TRUE(p.Says("ready", 20s)) << p.Out();
+    ASSERT_TRUE(p.Says("ready")) << p.Out();
   }
-  void StartPeer() { StartPython(peer, "peer", {RK4T_GTK_PEER, "520"}); }
+  void StartPeer() {
+    StartPython(peer, "peer", {RK4T_GTK_PEER, "520"});
+    peer.title = "rk4t-gtk-peer";
+  }
   // Asks the program to end and waits for it; how long it took, or -1 ms when it did not end.
   std::chrono::milliseconds Quit(Program& p, std::chrono::milliseconds timeout) {
     const auto start = std::chrono::steady_clock::now();
@@ -86,12 +91,20 @@ class GridDesktopSmoke : public ::testing::Test {
     const fs::path out = dir / ("xclip" + std::to_string(++runs) + ".out");
     std::vector<std::string> argv{Which("xclip")};
     argv.insert(argv.end(), args.begin(), args.end());
-    EXPECT_EQ(RunToEnd(argv, env, out.string(), 20s), 0) << ReadFile(out);
+    EXPECT_EQ(RunToEnd(argv, env, out.string(), kPatience), 0) << ReadFile(out);
     return ReadFile(out);
+  }
+  // Whether xclip reads text from the clipboard as target; quietly, as the clipboard may be changing
+  // hands (xclip's first process ends before the one it leaves behind has taken the clipboard).
+  bool ClipboardHolds(const std::string& target, const std::string& text) {
+    const fs::path out = dir / "xclip-check.out";
+    fs::remove(out);
+    return RunToEnd({Which("xclip"), "-o", "-selection", "clipboard", "-t", target}, env, out.string(), kPatience) == 0 &&
+           ReadFile(out) == text;
   }
   // Sends a command and waits for its answer (the n-th time that answer appears).
   std::string Ask(Program& p, const std::string& command, const std::string& answer,
-                  std::chrono::milliseconds timeout = 10s) {
+                  std::chrono::milliseconds timeout = kPatience) {
     const std::string before = p.Out();
     std::size_t seen = 0;
     for (std::size_t at = before.find(answer); at != std::string::npos; at = before.find(answer, at + 1)) ++seen;
@@ -118,11 +131,18 @@ class GridDesktopSmoke : public ::testing::Test {
     return {x, y};
   }
   std::pair<int, int> Zone(const std::string& name) {
+    // The last report: the peer tells again when its window moves.
     const std::string out = peer.Out();
-    std::istringstream in(out.substr(out.find("zone " + name + " ") + 6 + name.size()));
+    std::istringstream in(out.substr(out.rfind("zone " + name + " ") + 6 + name.size()));
     int x = 0, y = 0;
     in >> x >> y;
     return {x, y};
+  }
+  // How often the program's 100 ms timer has fired: its own clock, which a busy machine slows as it
+  // slows the program.
+  int Ticks(Program& p) {
+    const std::string said = Ask(p, "ticks", "ticks ");
+    return std::atoi(said.substr(said.find("ticks ") + 6).c_str());
   }
   // One grid line of a dump.
   std::string Row(Program& p, int r) {
@@ -132,32 +152,61 @@ class GridDesktopSmoke : public ::testing::Test {
     if (at == std::string::npos) return "<none>";
     return dump.substr(at + key.size(), dump.find('\n', at) - at - key.size());
   }
+  // Gives the program's window the keyboard, as a click into it does, and waits until X has given
+  // it (the window manager tells the window active before that).
+  void Focus(const Program& p) {
+    const fs::path found = dir / "focus.out";
+    fs::remove(found);
+    ASSERT_EQ(RunToEnd({xdotool, "search", "--sync", "--onlyvisible", "--name", p.title}, env, found.string(), kPatience), 0)
+        << ReadFile(found);
+    std::string id;
+    std::istringstream(ReadFile(found)) >> id;
+    Xdotool({"windowactivate", "--sync", id});
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          fs::remove(found);
+          RunToEnd({xdotool, "getwindowfocus"}, env, found.string(), kPatience);
+          std::string focused;
+          std::istringstream(ReadFile(found)) >> focused;
+          return focused == id;
+        },
+        kPatience))
+        << p.title << " did not get the keyboard";
+  }
   void Xdotool(std::vector<std::string> args) {
     const fs::path log = dir / "xdotool.log";
     args.insert(args.begin(), xdotool);
-    ASSERT_EQ(RunToEnd(args, env, log.string(), 20s), 0) << ReadFile(log);
+    ASSERT_EQ(RunToEnd(args, env, log.string(), kPatience), 0) << ReadFile(log);
   }
   // Presses at From in the source program, moves in steps to To in the target program and releases
   // there; the key (ctrl, shift) held from the drag's first move on when one is named. Each step
   // waits on what the programs say, never on time: the drag's start ("dragstart" from our grid,
   // "dragbegin" from GTK) and the target's word that the pointer is over the place
-  // (Over: "dragover <row> <col>" from our grid, "over <zone>" from GTK); then our grids answer a
-  // command each, so the target's answer to that position has gone out and the source has read it.
-  // BeforeRelease runs just before the button goes up.
+  // (Over: "dragover <row> <col>" from our grid, "over <zone>" from GTK), the last move made again
+  // while the word has not come (a busy program may have taken the moves before it listened for
+  // them); then our grids answer a command each, so the target's answer to that position has gone
+  // out and the source has read it. What the programs say is read from before the press on, so a
+  // word said while the pointer was still on its way counts. BeforeRelease runs just before the
+  // button goes up; the key goes up once the source has said the drag ended.
   void Drag(Program& Source, std::pair<int, int> From, Program& Target, std::pair<int, int> To, const std::string& Over,
             const std::string& key = "", const std::function<void()>& beforeRelease = nullptr) {
     auto run = [&](std::vector<std::string> args) { Xdotool(std::move(args)); };
     auto move = [&](int x, int y) { run({"mousemove", std::to_string(x), std::to_string(y)}); };
-    // Whether the program says the text after the first Mark bytes of its output.
-    auto saysAfter = [](const Program& p, std::size_t Mark, const std::string& text) {
-      return WaitFor([&] { return p.Out().find(text, Mark) != std::string::npos; }, 20s);
+    // Whether the program has said the text after the first Mark bytes of its output.
+    auto saidAfter = [](const Program& p, std::size_t Mark, const std::string& text) {
+      return p.Out().find(text, Mark) != std::string::npos;
     };
     // The display hands the press and the moves to the programs in their order: only what they make
-    // of them needs waiting on.
+    // of them needs waiting on. The source has the keyboard first, as the window the hand is in: a
+    // busy window manager may give it on the press only after the drag began, and the key with it.
+    Focus(Source);
     move(From.first, From.second);
-    const std::size_t pressed = Source.Out().size();
+    const std::size_t pressed = Source.Out().size(), over = Target.Out().size();
     run({"mousedown", "1"});
-    // A step that fails lets the button (and the key) go, so the drags after it start clean.
+    // A step that fails lets the button (and the key) go, so the drags after it start clean. The key
+    // goes up once the source has seen the drop, as a hand lets it go: the source looks at the
+    // keys when it sees the button up, and a key let go at once may be up by then.
+    const std::string ended = Source.commands.empty() ? "dragend" : "dragstop";
     struct TRelease {
       std::function<void()> Up;
       ~TRelease() {
@@ -165,18 +214,24 @@ class GridDesktopSmoke : public ::testing::Test {
       }
     } release{[&] {
       run({"mouseup", "1"});
-      if (!key.empty()) run({"keyup", key});
+      if (key.empty()) return;
+      EXPECT_TRUE(WaitFor([&] { return Source.Out().find(ended, pressed) != std::string::npos; }, kPatience))
+          << "the drag did not end: " << Source.Out();
+      run({"keyup", key});
     }};
     // A few pixels inside the cell start the drag of what is selected.
     move(From.first + 5, From.second);
     if (!key.empty()) run({"keydown", key});
     for (int i = 1; i <= 12; ++i)
       move(From.first + (To.first - From.first) * i / 12, From.second + (To.second - From.second) * i / 12);
+    // Each move made again goes a pixel to the other side, so that it is a move.
+    int again = 0;
+    auto moveAgain = [&] { move(To.first + 2 + (++again % 2), To.second); };
     const std::string started = Source.commands.empty() ? "dragbegin" : "dragstart";
-    ASSERT_TRUE(saysAfter(Source, pressed, started)) << "the drag did not start: " << Source.Out();
-    const std::size_t over = Target.Out().size();
-    move(To.first + 2, To.second);
-    ASSERT_TRUE(saysAfter(Target, over, Over)) << "the target did not see the pointer: " << Target.Out();
+    ASSERT_TRUE(RepeatUntil(moveAgain, [&] { return saidAfter(Source, pressed, started); }))
+        << "the drag did not start: " << Source.Out();
+    ASSERT_TRUE(RepeatUntil(moveAgain, [&] { return saidAfter(Target, over, Over); }))
+        << "the target did not see the pointer: " << Target.Out();
     for (Program* p : {&Target, &Source})
       if (!p->commands.empty()) Ask(*p, "ticks", "ticks ");
     if (beforeRelease) beforeRelease();

@@ -19,7 +19,7 @@ TEST(ProgramsTheTestsStart, GetTheVariablesGivenThemOverTheTestsOwn) {
   ::setenv("RK4T_BACKEND", "headless", 1);
   const fs::path out = fs::temp_directory_path() / ("rk4t-env-" + std::to_string(::getpid()) + ".out");
   fs::remove(out);
-  const int rc = RunToEnd({"/usr/bin/env"}, {"RK4T_BACKEND=sdl", "NO_AT_BRIDGE=1"}, out.string(), 20s);
+  const int rc = RunToEnd({"/usr/bin/env"}, {"RK4T_BACKEND=sdl", "NO_AT_BRIDGE=1"}, out.string(), kPatience);
   if (kept) ::setenv("RK4T_BACKEND", before.c_str(), 1); else ::unsetenv("RK4T_BACKEND");
   const std::string env = "\n" + ReadFile(out);
   fs::remove(out);
@@ -51,7 +51,7 @@ TEST_F(GridDesktopSmoke, CellsWithTheirPropertiesAndRichTextCrossTheClipboard) {
   int reads = 0;
   auto read = [&](const std::string& target) {
     const fs::path out = dir / ("xclip" + std::to_string(++reads) + ".out");
-    EXPECT_EQ(RunToEnd({xclip, "-o", "-selection", "clipboard", "-t", target}, env, out.string(), 20s), 0)
+    EXPECT_EQ(RunToEnd({xclip, "-o", "-selection", "clipboard", "-t", target}, env, out.string(), kPatience), 0)
         << target << ": " << ReadFile(out);
     return ReadFile(out);
   };
@@ -68,8 +68,9 @@ TEST_F(GridDesktopSmoke, CellsWithTheirPropertiesAndRichTextCrossTheClipboard) {
   const fs::path in = dir / "in.rtf";
   std::ofstream(in) << "{\\rtf1\\ansi from \\i xclip\\i0}";
   ASSERT_EQ(RunToEnd({xclip, "-i", "-selection", "clipboard", "-t", "text/rtf", in.string()}, env,
-                     (dir / "xclip-in.out").string(), 20s),
+                     (dir / "xclip-in.out").string(), kPatience),
             0);
+  ASSERT_TRUE(WaitFor([&] { return ClipboardHolds("text/rtf", ReadFile(in)); }, kPatience));
   Ask(b, "select 3 1 3 1", "selected");
   Ask(b, "paste", "pasted");
   const std::string pasted = Ask(b, "rich 3 1", "rich 3 1");
@@ -109,8 +110,9 @@ TEST_F(GridDesktopSmoke, WideCellsCrossTheClipboardAsUtf8Text) {
   const fs::path in = dir / "wide.txt";
   std::ofstream(in) << "Tank 中文 Жук 😀\tЖук";
   ASSERT_EQ(RunToEnd({Which("xclip"), "-i", "-selection", "clipboard", "-t", "UTF8_STRING", in.string()}, env,
-                     (dir / "xclip-in.out").string(), 20s),
+                     (dir / "xclip-in.out").string(), kPatience),
             0);
+  ASSERT_TRUE(WaitFor([&] { return ClipboardHolds("UTF8_STRING", ReadFile(in)); }, kPatience));
   Ask(b, "select 1 3 1 3", "selected");
   Ask(b, "paste", "pasted");
   EXPECT_EQ(Row(b, 3), "|Tank 中文 Жук 😀|Жук||");
@@ -136,7 +138,7 @@ TEST_F(GridDesktopSmoke, CopiedCellsOutliveTheProgramThroughTheClipboardManager)
   EXPECT_TRUE(!stamp.empty() && stamp.back() == '\n' && std::strtoull(stamp.c_str(), nullptr, 10) > 0 &&
               stamp.find_first_not_of("0123456789\n") == std::string::npos)
       << stamp;
-  const auto took = Quit(a, 20s);
+  const auto took = Quit(a, kPatience);
   EXPECT_GE(took.count(), 0) << "the program did not end: " << a.Out();
   EXPECT_TRUE(manager.Says("saved all")) << manager.Out();
   EXPECT_NE(manager.Out().find("saved application/x-rk4t-TAdvStringGrid Cells "), std::string::npos) << manager.Out();
@@ -152,7 +154,7 @@ TEST_F(GridDesktopSmoke, CopiedCellsOutliveTheProgramThroughTheClipboardManager)
   // The manager stopped: the program waits for it a few seconds, no more.
   Ask(b, "copy", "copied");
   ::kill(manager.child.pid, SIGSTOP);
-  const auto waited = Quit(b, 30s);
+  const auto waited = Quit(b, kPatience);
   ::kill(manager.child.pid, SIGCONT);
   EXPECT_GE(waited.count(), 0) << "the program did not end: " << b.Out();
   EXPECT_LT(waited.count(), 8000);
@@ -175,9 +177,9 @@ TEST_F(GridDesktopSmoke, ALargeCopyOutlivesTheProgramThroughTheClipboardManager)
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) text += std::to_string(c) + ":" + std::to_string(r) + " Жук, °C" + (c + 1 < cols ? "\t" : "\n");
   ASSERT_GT(text.size(), 800u * 1024);
-  const auto took = Quit(a, 30s);
+  const auto took = Quit(a, kPatience);
   EXPECT_GE(took.count(), 0) << "the program did not end: " << a.Out();
-  EXPECT_TRUE(manager.Says("saved all", 30s)) << manager.Out();
+  EXPECT_TRUE(manager.Says("saved all")) << manager.Out();
   EXPECT_NE(manager.Out().find("saved UTF8_STRING " + std::to_string(text.size()) + "\n"), std::string::npos) << manager.Out();
   const std::string got = Xclip({"-o", "-selection", "clipboard"});
   EXPECT_EQ(got.size(), text.size());
@@ -202,7 +204,7 @@ TEST_F(GridDesktopSmoke, APasteFromAStoppedOwnerEndsSoonAndSaysItFailed) {
   owner.out = dir / "xclip-owner.out";
   owner.child.pid = Spawn({xclip, "-quiet", "-i", "-selection", "clipboard", text.string()}, env, owner.out.string());
   ASSERT_GT(owner.child.pid, 0);
-  ASSERT_TRUE(WaitFor([&] { return Xclip({"-o", "-selection", "clipboard"}) == "from xclip"; }, 10s));
+  ASSERT_TRUE(WaitFor([&] { return ClipboardHolds("UTF8_STRING", "from xclip"); }, kPatience));
   ::kill(owner.child.pid, SIGSTOP);
   Ask(a, "select 3 4 3 4", "selected");
   const auto start = std::chrono::steady_clock::now();
@@ -274,6 +276,7 @@ TEST_F(GridDesktopSmoke, AGtkProgramTakesOurCellsRefusesThemAndDragsTextIn) {
 TEST_F(GridDesktopSmoke, WideCellsDragToAGtkProgramAndBack) {
   StartGrid(a, "a", 20);
   StartPython(peer, "peer", {RK4T_GTK_PEER, "520", "Tank 中文 Жук 😀"});
+  peer.title = "rk4t-gtk-peer";
   Ask(a, "fill", "filled");
   Ask(a, "wide 1 3 Abc 中文 12 😀", "set");
   Ask(a, "select 1 3 2 3", "selected");
@@ -287,40 +290,43 @@ TEST_F(GridDesktopSmoke, WideCellsDragToAGtkProgramAndBack) {
 }
 
 // The GTK program stops (SIGSTOP) after it took our drag, before the drop reaches it: while we wait
-// for its word our timers keep firing; the wait gives up after a few seconds, the drag taking
-// nothing; and when the program goes on, the drop it reads late finds no data: the cell's text
-// stays in our program alone.
+// for its word our timers keep firing and the program answers; the wait gives up after a few seconds,
+// the drag taking nothing; and when the program goes on, the drop it reads late finds no data: the
+// cell's text stays in our program alone, while the next drag's cell reaches GTK.
 TEST_F(GridDesktopSmoke, AStoppedDropTargetStopsNoTimerAndALateDropTakesNothing) {
   StartGrid(a, "a", 20);
   StartPeer();
   Ask(a, "fill", "filled");
   Ask(a, "select 1 3 1 3", "selected");
-  Clock::time_point released;
   Drag(a, Cell(a, 1, 3), peer, Zone("accept"), "over accept", "", [&] { ::kill(peer.child.pid, SIGSTOP); });
-  released = Clock::now();
-  auto ticks = [&] {
-    const std::string said = Ask(a, "ticks", "ticks ");
-    return std::atoi(said.substr(said.find("ticks ") + 6).c_str());
-  };
-  std::this_thread::sleep_for(1s);
-  const auto asked = Clock::now();
-  const int t1 = ticks();
-  const auto answered = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
-  std::this_thread::sleep_for(1s);
-  const int t2 = ticks();
-  EXPECT_LT(answered.count(), 3000) << "the program answers while the drop waits";
-  const bool waiting = a.Out().find("dragstop") == std::string::npos;
-  EXPECT_TRUE(waiting) << "the drop was not waited for: " << a.Out();
-  EXPECT_GE(t2 - t1, 5) << "a 100 ms timer in one second while the drop waits";
-  EXPECT_TRUE(a.Says("dragstop 0", 20s)) << a.Out();
+  const Clock::time_point released = Clock::now();
+  const std::size_t mark = a.Out().size();
+  // The program's own output tells the order: its answers, and five ticks of a 100 ms timer, come
+  // before it gives up on the drop.
+  const int t1 = Ticks(a);
+  int t2 = t1;
+  EXPECT_TRUE(WaitFor([&] { return (t2 = Ticks(a)) >= t1 + 5; }, kPatience)) << a.Out();
+  const std::string said = a.Out();
+  const std::size_t stop = said.find("dragstop", mark);
+  EXPECT_LT(said.rfind("ticks " + std::to_string(t2) + "\n"), stop) << "the drop was not waited for: " << said;
+  EXPECT_TRUE(a.Says("dragstop 0")) << a.Out();
   const auto gaveUp = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - released);
   EXPECT_EQ(Row(a, 3), "c0r3|c1r3|c2r3|c3r3|c4r3");
+  // GTK reads what it was sent when it goes on: the drop, or the leave when the drop still waited
+  // for GTK's answer to a position; either way GTK leaves the zone, and a drop finds nothing to read
+  // any more. A drag after it, which GTK takes, shows that GTK is done with the late one.
+  const std::size_t before = peer.Out().size();
   ::kill(peer.child.pid, SIGCONT);
-  // GTK reads the drop it was sent when it goes on: there is nothing to read any more.
-  std::this_thread::sleep_for(2s);
+  EXPECT_TRUE(WaitFor([&] { return peer.Out().find("left accept", before) != std::string::npos; }, kPatience))
+      << peer.Out();
+  Ask(a, "select 2 3 2 3", "selected");
+  const std::size_t next = a.Out().size();
+  Drag(a, Cell(a, 2, 3), peer, Zone("accept"), "over accept");
+  EXPECT_TRUE(peer.Says("received move c2r3")) << peer.Out();
+  EXPECT_TRUE(WaitFor([&] { return a.Out().find("dragstop 2", next) != std::string::npos; }, kPatience)) << a.Out();
   EXPECT_EQ(peer.Out().find("c1r3"), std::string::npos) << peer.Out();
-  EXPECT_EQ(Row(a, 3), "c0r3|c1r3|c2r3|c3r3|c4r3");
-  std::printf("ticks %d to %d a second apart while the drop waited; given up %lld ms after the release\n", t1, t2,
+  EXPECT_EQ(Row(a, 3), "c0r3|c1r3||c3r3|c4r3");
+  std::printf("ticks %d to %d while the drop waited; given up %lld ms after the release\n", t1, t2,
               static_cast<long long>(gaveUp.count()));
 }
 
@@ -353,31 +359,32 @@ TEST_F(GridDesktopSmoke, ADragWhoseSourceIsKilledEndsAtOnceWithoutScrollingOn) {
              std::to_string(from.second + (to.second - from.second) * i / 12)});
   ASSERT_TRUE(peer.Says("dragbegin")) << peer.Out();
   int top = 0;
-  const bool scrolling = WaitFor([&] { return state(top) && top > 3; }, 10s);
+  const bool scrolling = WaitFor([&] { return state(top) && top > 3; }, kPatience);
   EXPECT_TRUE(scrolling) << "the drag over the last row shows the marker and scrolls: " << a.Out();
   // The marker on the screen is its arrow: beside the arrow, where the rest of its window would
   // be, the grid shows (no black panel).
   const std::string import = Which("import");
   ASSERT_FALSE(import.empty()) << "imagemagick missing (scripts/setup installs it)";
-  RunToEnd({import, "-window", "root", PngPath("grid_drop_marker_desktop.png")}, env, (dir / "import.log").string(), 20s);
+  RunToEnd({import, "-window", "root", PngPath("grid_drop_marker_desktop.png")}, env, (dir / "import.log").string(), kPatience);
   const fs::path beside = dir / "beside.txt";
   RunToEnd({import, "-window", "root", "-crop", "1x1+" + std::to_string(markerX + 60) + "+" + std::to_string(markerY + 20),
             "-depth", "8", "txt:-"},
-           env, beside.string(), 20s);
+           env, beside.string(), kPatience);
   EXPECT_NE(ReadFile(beside).find("0,0: ("), std::string::npos) << ReadFile(beside);
   EXPECT_EQ(ReadFile(beside).find("#000000"), std::string::npos) << ReadFile(beside);
   ::kill(peer.child.pid, SIGKILL);
-  std::this_thread::sleep_for(1s);
+  // The marker goes; then a second of the program's own 100 ms timer, in which a scroll that went
+  // on would move the top row.
   int top1 = 0, top2 = 0;
-  const bool marker1 = state(top1);
-  std::this_thread::sleep_for(2s);
+  EXPECT_TRUE(WaitFor([&] { return !state(top1); }, kPatience)) << "the marker stayed: " << a.Out();
+  const int ticks = Ticks(a);
+  EXPECT_TRUE(WaitFor([&] { return Ticks(a) >= ticks + 10; }, kPatience)) << a.Out();
   const bool marker2 = state(top2);
   Xdotool({"mouseup", "1"});
-  EXPECT_FALSE(marker1);
   EXPECT_FALSE(marker2);
   EXPECT_EQ(top1, top2) << "the grid went on scrolling";
-  std::printf("scrolled to row %d while the drag lived; %d a second after the kill, %d two seconds later\n", top,
-              top1, top2);
+  std::printf("scrolled to row %d while the drag lived; %d once the marker went, %d a second later\n", top, top1,
+              top2);
 }
 
 }  // namespace

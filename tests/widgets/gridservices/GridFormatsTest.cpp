@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <functional>
 #include <map>
 #include <set>
@@ -224,13 +225,12 @@ TEST(GridFormats, FailedLoadsLeaveTheGridAsItWas) {
   EXPECT_TRUE(Snap(g.get()) == before);
 }
 
-// What a call costs: the CPU time of this thread (the machine's load does not count), the time it
-// took (which also counts waiting, for a child process for instance) and how far the process's
-// resident memory rose above where it stood, at its peak.
+// What a call costs: the processor time of this thread and of the child processes it waited for
+// (the database library's), which the machine's load does not stretch as it stretches the clock,
+// and how far the process's resident memory rose above where it stood, at its peak.
 struct TCost {
   double Seconds;
   long long PeakBytes;
-  double WallSeconds;
 };
 
 double ThreadSeconds() {
@@ -239,35 +239,40 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+double ChildrenSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 TCost Cost(const std::function<void()>& f) {
   // Memory earlier work freed goes back first, so that the peak counts what this call takes.
   malloc_trim(0);
   const TPeakMemory peak;
-  const double start = ThreadSeconds();
-  const auto wall = std::chrono::steady_clock::now();
+  const double start = ThreadSeconds(), children = ChildrenSeconds();
   f();
-  return {ThreadSeconds() - start, peak.GrowthBytes(),
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count()};
+  return {ThreadSeconds() - start + ChildrenSeconds() - children, peak.GrowthBytes()};
 }
 
-// The sanitizers' shadow memory, quarantine of freed blocks and checks multiply what a call costs.
+// The sanitizers' shadow memory and quarantine of freed blocks multiply what a call holds.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double kCostFactor = 8;
+constexpr double kMemoryFactor = 8;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr double kCostFactor = 8;
+constexpr double kMemoryFactor = 8;
 #else
-constexpr double kCostFactor = 1;
+constexpr double kMemoryFactor = 1;
 #endif
 #else
-constexpr double kCostFactor = 1;
+constexpr double kMemoryFactor = 1;
 #endif
 
 // Small inputs that ask for far more than they hold: each reader and the text paste refuses them
 // naming the file (the paste: the clipboard) with the table untouched (cells, counts, widths, its
-// hidden row and its merge), or loads them, within a second and 100 MB. The grid's bound is the
-// native file's: 20,000,000 cells, 65,536 columns, 10,000,000 rows.
-TEST(GridFormats, SmallHostileInputsAreRefusedOrLoadedWithinASecondAnd100MB) {
+// hidden row and its merge), or loads them, in at most 30 times the processor time a genuine file of
+// a megabyte takes and within 100 MB. The grid's bound is the native file's: 20,000,000 cells,
+// 65,536 columns, 10,000,000 rows.
+TEST(GridFormats, SmallHostileInputsAreRefusedOrLoadedAtTheCostOfAGenuineFile) {
   TempFolder tmp;
   auto repeat = [](std::string_view s, std::size_t n) {
     std::string out;
@@ -426,10 +431,34 @@ TEST(GridFormats, SmallHostileInputsAreRefusedOrLoadedWithinASecondAnd100MB) {
       {"document: a bookmark group that never closes", &document,
        rtfHead + "{\\*\\bkmkstart mark" + repeat("\\u1052\\'cc", 100000) + "\\par", "Cannot Create file "},
   };
+  // What a genuine file of about their size costs, measured before each case in the same build and
+  // on the same machine (a busy machine, or the sanitizers, slow both alike): a comma file of a
+  // megabyte, 10,000 lines of 50 one-letter cells (half a million cells: much of what these inputs
+  // cost is cells made), loaded into the same table; the middle of three loads.
+  const AnsiString genuineFile = tmp / "genuine.csv"_a;
+  const int genuineLines = 10000;
+  {
+    std::string line;
+    for (int c = 0; c < 50; ++c) line += std::string(1, static_cast<char>('a' + c % 26)) + (c < 49 ? "," : "\r\n");
+    WriteOs(genuineFile, repeat(line, genuineLines));
+  }
+  auto genuineCost = [&] {
+    double seconds[3];
+    for (double& s : seconds) {
+      auto g = Table();
+      s = Cost([&] { g->LoadFromCSV(genuineFile); }).Seconds;
+      EXPECT_EQ(g->RowCount(), genuineLines + 1) << "the genuine file loads whole";
+    }
+    std::sort(std::begin(seconds), std::end(seconds));
+    return seconds[1];
+  };
   const AnsiString file = tmp / "файл.dat"_a;
+  double worst = 0;
+  std::string worstName;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteOs(file, c.bytes);
+    const double genuine = genuineCost();
     auto g = Table();
     g->SetRowCountEx(5);
     g->MergeCells(1, 1, 2, 2);
@@ -437,10 +466,13 @@ TEST(GridFormats, SmallHostileInputsAreRefusedOrLoadedWithinASecondAnd100MB) {
     const TSnapshot before = Snap(g.get());
     std::string m;
     const TCost cost = Cost([&] { m = Message([&] { (*c.load)(g.get(), file); }); });
-    EXPECT_LT(cost.Seconds, 1.0 * kCostFactor);
-    EXPECT_LT(cost.PeakBytes, 100LL * kCostFactor * (1 << 20));
-    // Generous against the machine's load; a wait for a child process stopped after 10 s shows.
-    EXPECT_LT(cost.WallSeconds, 5.0 * kCostFactor);
+    std::printf("%-60s %7.3f s, %5.1f x the genuine file's %.3f s, %6.1f MB\n", c.name.c_str(), cost.Seconds,
+                cost.Seconds / genuine, genuine, double(cost.PeakBytes) / (1 << 20));
+    if (cost.Seconds / genuine > worst) worst = cost.Seconds / genuine, worstName = c.name;
+    // A reader that made what the input declares, or went through it again and again, would take
+    // hundreds of times as long.
+    EXPECT_LT(cost.Seconds, 30 * genuine);
+    EXPECT_LT(cost.PeakBytes, 100LL * kMemoryFactor * (1 << 20));
     if (!c.error) {
       EXPECT_EQ(m, "no error");
       EXPECT_EQ(TPoint(g->ColCount(), g->RowCount()), c.loaded.size);
@@ -459,6 +491,7 @@ TEST(GridFormats, SmallHostileInputsAreRefusedOrLoadedWithinASecondAnd100MB) {
     EXPECT_EQ(g->NumHiddenRows(), 1) << m;
     EXPECT_TRUE(g->IsMergedCell(2, 2)) << m;
   }
+  std::printf("the costliest: %s, %.1f x the genuine file\n", worstName.c_str(), worst);
 }
 
 // A load over a table with hidden rows, merges, a contracted node and an undo history gives exactly

@@ -4,10 +4,11 @@
 # drag asks) and prints "received <action> <text>"; "refuse" turns every drag away and prints
 # "refused" when one is dropped on it anyway; "source" starts drags of the text "gtk\tpeer", or of
 # the second argument when one is given (copy or move), and prints "deleted" when a move took it and
-# "dragend". Once shown it prints "zone <name> <x> <y>" with the middle of each zone on the screen,
-# then "ready". What a drag test waits on: "over accept" and "over refuse" when a drag moves over
+# "dragend". Once the window manager has framed its window it prints "zone <name> <x> <y>" with the
+# middle of each zone on the screen, then "ready" (and the zones again whenever the window moves). What a drag test waits on: "over accept" and "over refuse" when a drag moves over
 # those zones (after the answer to it went out), "left refuse" when a drag leaves "refuse" (a
-# refused drag ends so), and "dragbegin" when a drag of "source" starts.
+# refused drag ends so), "drop accept" when a drop on "accept" is read and "left accept" when a drag
+# leaves it, and "dragbegin" when a drag of "source" starts.
 # The first argument is the window's left edge. What it prints is UTF-8.
 import sys
 
@@ -42,14 +43,18 @@ def on_received(widget, context, x, y, data, info, time):
     Gtk.drag_finish(context, True, action == Gdk.DragAction.MOVE, time)
 
 
+# What is said of a position comes after the answer to it has gone out: GTK keeps its requests until
+# it goes back to its loop, and a test may stop this program as soon as it reads the word.
 def on_refuse_motion(widget, context, x, y, time):
     Gdk.drag_status(context, 0, time)
+    widget.get_display().flush()
     say("over refuse")
     return True
 
 
 def on_accept_motion(widget, context, x, y, time):
     # GTK answered the position already (DestDefaults.MOTION); let it go on.
+    widget.get_display().flush()
     say("over accept")
     return False
 
@@ -78,6 +83,8 @@ def main():
     accept.drag_dest_add_text_targets()
     accept.connect("drag-data-received", on_received)
     accept.connect("drag-motion", on_accept_motion)
+    accept.connect("drag-drop", lambda *a: say("drop accept") and False)
+    accept.connect("drag-leave", lambda *a: say("left accept"))
     refuse = zone("refuse", (1.0, 0.8, 0.8, 1.0))
     refuse.drag_dest_set(0, [], ACTIONS)
     refuse.drag_dest_add_text_targets()
@@ -101,10 +108,20 @@ def main():
             _, ox, oy = z.get_window().get_origin()
             a = z.get_allocation()
             say("zone %s %d %d" % (name, ox + a.width // 2, oy + a.height // 2))
+
+    # Where the zones are holds once the window manager has framed the window (a busy one may take
+    # a while); a later move of the window is told again, after the zones.
+    def framed():
+        gdk = window.get_window()
+        frame = gdk.get_frame_extents() if gdk else None
+        if not frame or (frame.width <= gdk.get_width() and frame.height <= gdk.get_height()):
+            return True
+        report()
         say("ready")
+        window.connect("configure-event", lambda *a: GLib.idle_add(lambda: report() and False))
         return False
 
-    GLib.timeout_add(500, report)
+    GLib.timeout_add(50, framed)
     Gtk.main()
 
 
