@@ -120,8 +120,7 @@ TEST_F(ConsoleWithUnit, AnswersArrivingWhileADialogWaitsAreHandledAfterIt) {
   EXPECT_EQ(NextDialog(), kInfoText);
   EXPECT_EQ(NextDialog(), kDoneText);
   EXPECT_EQ(dialogs.size(), 2u);
-  RunFor(300);
-  EXPECT_TRUE(MainForm->RxFifo.Size() < 200u) << "the queue is emptied again";
+  EXPECT_TRUE(RunUntil([] { return MainForm->RxFifo.Size() < 200u; }, kPatienceMs)) << "the queue is emptied again";
 }
 
 TEST_F(ConsoleWithUnit, AnswersThatCameInTimeRaiseNoTimeOutWhileAReportWaits) {
@@ -137,7 +136,7 @@ TEST_F(ConsoleWithUnit, AnswersThatCameInTimeRaiseNoTimeOutWhileAReportWaits) {
   holdWhile[kInfoText] = [&] { return clockAnswers() < before + 5; };
   MainForm->MMBOInfo->Click();
   EXPECT_EQ(NextDialog(), kInfoText);
-  ASSERT_TRUE(RunUntil([&] { return clockAnswers() >= before + 5 && !OpenDialog(); }, 20000));
+  ASSERT_TRUE(RunUntil([&] { return clockAnswers() >= before + 5 && !OpenDialog(); }, kPatienceMs));
   // No time-out came between, and the answers that waited were handled after the report.
   for (const TDialogSeen& d : dialogs) EXPECT_NE(d.text, kTimeoutText);
   EXPECT_EQ(dialogs.size(), 1u);

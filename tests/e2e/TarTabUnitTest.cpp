@@ -199,7 +199,7 @@ TEST_F(TarTabWithUnit, AWriteCutByALineFaultSaysHowManyBlocksReachedTheUnit) {
       ASSERT_NE(before, GridImage(1));
       TarTabForm->WriteTablToBo->Click();
       EXPECT_EQ(AnsiToUtf8(NextDialog()), "Сохранить таблицу в файл TarTab1.txt ?");
-      const auto [cause, transfer] = CauseAndTransfer(AnsiToUtf8(NextDialog(5000)), "Запись таблицы 1");
+      const auto [cause, transfer] = CauseAndTransfer(AnsiToUtf8(NextDialog()), "Запись таблицы 1");
       EXPECT_EQ(cause.substr(0, fault.cause.size()), fault.cause);
       EXPECT_EQ(transfer, "Запись таблицы 1 в БО прервана. Записано блоков: " + std::to_string(k - 1) +
                               " из 11.\nТаблица 1 в БО " + (k > 1 ? "неполная" : "может быть неполной") +
@@ -252,7 +252,7 @@ TEST_F(TarTabWithUnit, AReadCutByALineFaultLeavesTheGridAsTheFileHasIt) {
       // The table of the report: the default one, read from the simulator and cut at block 5.
       ASSERT_EQ(file, Fixture("TarTab1-before-interrupted-read.txt"));
       TarTabForm->ReadTblFromBO->Click();
-      const auto [cause, transfer] = CauseAndTransfer(AnsiToUtf8(NextDialog(5000)), "Чтение таблицы 1");
+      const auto [cause, transfer] = CauseAndTransfer(AnsiToUtf8(NextDialog()), "Чтение таблицы 1");
       EXPECT_EQ(cause.substr(0, fault.cause.size()), fault.cause);
       EXPECT_EQ(transfer, "Чтение таблицы 1 из БО прервано. Принято блоков: " + std::to_string(k - 1) +
                               " из 11.\nТаблица 1 в окне не изменена.");
