@@ -56,7 +56,8 @@ class TCupsPdfQueue {
             static_cast<char*>(nullptr));
       _exit(127);
     }
-    for (int i = 0; i < 200 && !std::filesystem::exists(FSocket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A minute: cupsd starts in a fraction of a second, a busy machine only delays it.
+    for (int i = 0; i < 1200 && !std::filesystem::exists(FSocket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (!std::filesystem::exists(FSocket)) {
       FWhy = "cupsd did not start: " + ShellOutput("cat '" + dir + "/log/error_log' 2>&1");
       return;

@@ -57,17 +57,17 @@ inline bool WaitFor(const std::function<bool()>& ok, std::chrono::milliseconds t
   return ok();
 }
 
-// Does act until ok holds, again whenever a second has gone by without: for a step a busy program
-// may miss, such as a pointer move made before it listened for moves (a window manager that has not
-// yet taken a press, a drag source that has not yet seen its button go down). False when ok did not
+// Does act until ok holds, again whenever every has gone by without: for a step a busy program may
+// miss, such as a pointer move made before it listened for moves (a window manager that has not yet
+// taken a press, a drag source that has not yet seen its button go down). False when ok did not
 // hold within timeout.
 inline bool RepeatUntil(const std::function<void()>& act, const std::function<bool()>& ok,
-                        std::chrono::milliseconds timeout = kPatience) {
+                        std::chrono::milliseconds timeout = kPatience, std::chrono::milliseconds every = 1s) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   do {
     act();
     if (WaitFor(ok, std::min<std::chrono::milliseconds>(
-                        1s, std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()))))
+                        every, std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()))))
       return true;
   } while (std::chrono::steady_clock::now() < end);
   return ok();

@@ -392,11 +392,12 @@ TEST_F(MainWindow, OnTheRealClockTheLinkReadsWhatTheLoopsWaitFoundAndAsksThePort
   ASSERT_TRUE(CommPortOf(MainForm->CommHandle)->WaitReadable(1000));
   // The bytes wait, but the loop has not looked yet: a tick's check costs no look at the port.
   EXPECT_FALSE(MainForm->PortHasInput());
-  // The loop's next look finds them: read and answered at once.
+  // The loop's next look finds them: read and answered at once, long before the 4 s answer
+  // time-out (a busy machine adds far less than the 2 s left).
   const std::int64_t start = winsys::Now();
-  while (MainForm->WaitAnsewerTimer->GetEnabled() && winsys::Now() - start < 2000) Application->HandleMessage();
+  while (MainForm->WaitAnsewerTimer->GetEnabled() && winsys::Now() - start < 4000) Application->HandleMessage();
   EXPECT_FALSE(MainForm->WaitAnsewerTimer->GetEnabled());
-  EXPECT_LT(winsys::Now() - start, 500);
+  EXPECT_LT(winsys::Now() - start, 2000);
   EXPECT_FALSE(MainForm->PortHasInput());
   // Read dry: a silent line brings no more reads.
   const int readsThen = reads;

@@ -95,7 +95,7 @@ class ConsoleOnScreen : public ::testing::Test {
   }
   // The id of the console's visible window whose title holds text (the highest such), waiting for
   // it; empty when none came.
-  std::string Window(const std::string& text, std::chrono::milliseconds within = 15s) {
+  std::string Window(const std::string& text, std::chrono::milliseconds within = kPatience) {
     std::string found;
     WaitFor(
         [&] {
@@ -106,38 +106,58 @@ class ConsoleOnScreen : public ::testing::Test {
         within);
     return found;
   }
-  // Closes the window whose title holds text with Esc; true once it is gone.
+  // Whether no visible window of the console's has a title holding text, waiting for that while
+  // one still has: a busy program takes its time to close a window.
+  bool Gone(const std::string& text, std::chrono::milliseconds within = kPatience) {
+    return WaitFor(
+        [&] {
+          for (const auto& [id, title] : XWindowTitles(session_.Display(), "rk4t-console"))
+            if (title.find(text) != std::string::npos) return false;
+          return true;
+        },
+        within);
+  }
+  // Closes the window whose title holds text with Esc; true once it is gone. Esc goes again only to
+  // a window still there long after the last one.
   bool CloseWithEscape(const std::string& text) {
     for (int i = 0; i < 3; ++i) {
       const std::string id = Window(text, 1s);
       if (id.empty()) return true;
       Keys(id, {"Escape"});
+      if (Gone(text, kPatience / 3)) return true;
     }
-    return Window(text, 1s).empty();
+    return Gone(text, 1s);
+  }
+  // Waits until the console's main window is maximised on the screen and the console holds the
+  // port at path open; false when that did not come.
+  bool ReadyOn(const std::string& path) {
+    if (!WaitFor([&] { return ConsoleHolds(path); }, kPatience)) return false;
+    const auto shot = ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; });
+    return shot->Taken() && shot->At(kMaximisedX, kMaximisedY) == kSkyBlue;
   }
   // Gives window the keyboard and types keys (xdotool key names) into it, with a pause of gap after
   // each.
   void Keys(const std::string& window, const std::vector<std::string>& keys, std::chrono::milliseconds gap = 150ms) {
     const std::string log = (dir_ / "xdotool.log").string();
-    RunToEnd({xdotool_, "windowactivate", "--sync", window}, Env(), log, 10s);
+    RunToEnd({xdotool_, "windowactivate", "--sync", window}, Env(), log, kPatience);
     // The window manager reports the window active before X has given it the keyboard.
-    EXPECT_TRUE(WaitFor([&] { return std::to_string(XFocusWindow(session_.Display())) == window; }, 10s))
+    EXPECT_TRUE(WaitFor([&] { return std::to_string(XFocusWindow(session_.Display())) == window; }, kPatience))
         << "window " << window << " never got the keyboard";
     std::vector<std::string> command{xdotool_, "key", "--delay", std::to_string(gap.count())};
     command.insert(command.end(), keys.begin(), keys.end());
-    EXPECT_EQ(RunToEnd(command, Env(), log, 10s + gap * keys.size()), 0) << ReadFile(log);
+    EXPECT_EQ(RunToEnd(command, Env(), log, kPatience + gap * keys.size()), 0) << ReadFile(log);
     std::this_thread::sleep_for(gap);
   }
   // Types text (UTF-8) into window as the keyboard would, letters the keyboard lacks included.
   void Type(const std::string& window, const std::string& text) {
     const std::string log = (dir_ / "xdotool.log").string();
-    RunToEnd({xdotool_, "windowactivate", "--sync", window}, Env(), log, 10s);
-    EXPECT_EQ(RunToEnd({xdotool_, "type", "--delay", "150", text}, Env(), log, 10s), 0) << ReadFile(log);
+    RunToEnd({xdotool_, "windowactivate", "--sync", window}, Env(), log, kPatience);
+    EXPECT_EQ(RunToEnd({xdotool_, "type", "--delay", "150", text}, Env(), log, kPatience), 0) << ReadFile(log);
   }
   std::vector<std::string> Env() const { return {"DISPLAY=" + session_.Display()}; }
   // The screen once probe holds on it (polled), or the last one taken after the time ran out.
   std::unique_ptr<ScreenShot> ScreenWhen(const std::function<bool(const ScreenShot&)>& probe,
-                                         std::chrono::milliseconds within = 10s) {
+                                         std::chrono::milliseconds within = kPatience) {
     std::unique_ptr<ScreenShot> shot;
     WaitFor(
         [&] {
@@ -151,7 +171,7 @@ class ConsoleOnScreen : public ::testing::Test {
   std::pair<int, int> WindowOrigin(const std::string& window) {
     const fs::path out = dir_ / "geometry.out";
     fs::remove(out);
-    RunToEnd({xdotool_, "getwindowgeometry", "--shell", window}, Env(), out.string(), 10s);
+    RunToEnd({xdotool_, "getwindowgeometry", "--shell", window}, Env(), out.string(), kPatience);
     std::istringstream lines(ReadFile(out));
     int x = -1, y = -1;
     for (std::string line; std::getline(lines, line);) {
@@ -205,7 +225,7 @@ class ConsoleOnScreen : public ::testing::Test {
   void Click(const std::string& window, int x, int y) {
     const std::string log = (dir_ / "xdotool.log").string();
     EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"},
-                       Env(), log, 10s),
+                       Env(), log, kPatience),
               0)
         << ReadFile(log);
   }

@@ -52,7 +52,7 @@ TEST_F(ConsoleOnScreen, TheMainWindowWithTheCommandsMenuAndTheUnitsInformation) 
   unit.Start({"--quiet"});
   ASSERT_TRUE(StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}, {"WaitAnsewer", "4"}}))
       << ConsoleOutput();
-  std::this_thread::sleep_for(1500ms);  // maximised, the port opened
+  ASSERT_TRUE(ReadyOn(unit.PtyPath())) << "the main window maximised, the port opened\n" << ConsoleOutput();
   const std::string main = Window("РК-4Т");
   Keys(main, {"F10", "Right", "Right", "Down"});
   std::this_thread::sleep_for(300ms);
@@ -84,7 +84,7 @@ TEST_F(ConsoleOnScreen, TheServiceWindowsAndTheWarning) {
   unit.Start({"--quiet", "--active", "--active-period", "300", "--state", state.string()});
   ASSERT_TRUE(StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}, {"WaitAnsewer", "4"}}))
       << ConsoleOutput();
-  std::this_thread::sleep_for(1500ms);  // maximised, the port opened
+  ASSERT_TRUE(ReadyOn(unit.PtyPath())) << "the main window maximised, the port opened\n" << ConsoleOutput();
   const std::string main = Window("РК-4Т");
   auto shoot = [&](const char* file) {
     std::this_thread::sleep_for(400ms);
@@ -109,7 +109,7 @@ TEST_F(ConsoleOnScreen, TheServiceWindowsAndTheWarning) {
   ASSERT_FALSE(warning.empty()) << ConsoleOutput();
   shoot("console_sdl_warning.png");
   Keys(warning, {"Return"});
-  ASSERT_TRUE(Window("Сообщение системы", 1s).empty());
+  ASSERT_TRUE(Gone("Сообщение системы"));
   ASSERT_TRUE(CloseWithEscape("Адрес БО"));
   // "Смена адреса БО ".
   Keys(main, {"F10", "Right", "Down", "Down", "Down", "Return"});
@@ -130,7 +130,7 @@ TEST_F(ConsoleOnScreen, TheServiceWindowsAndTheWarning) {
   const std::string monitor = Window("Данные на линии RS");
   ASSERT_FALSE(monitor.empty()) << ConsoleOutput();
   const std::string log = (dir_ / "xdotool.log").string();
-  EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", monitor, "848", "168", "click", "1"}, Env(), log, 10s), 0)
+  EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", monitor, "848", "168", "click", "1"}, Env(), log, kPatience), 0)
       << ReadFile(log);
   std::this_thread::sleep_for(1500ms);
   shoot("console_sdl_line_monitor.png");
@@ -162,9 +162,9 @@ TEST_F(ConsoleOnScreen, TheLiveTablesWithEveryAlarmAndANoSignalRow) {
     for (std::size_t at = all.find(":6434"); at != std::string::npos; at = all.find(":6434", at + 1)) ++n;
     return n;
   };
-  ASSERT_TRUE(WaitFor([&] { return answered() >= 8; }, 15s));
+  ASSERT_TRUE(WaitFor([&] { return answered() >= 8; }, kPatience));
   const std::size_t before = answered();
-  ASSERT_TRUE(WaitFor([&] { return answered() >= before + 24; }, 15s));
+  ASSERT_TRUE(WaitFor([&] { return answered() >= before + 24; }, kPatience));
   {
     const auto shot = ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; });
     ASSERT_TRUE(shot->Taken());
@@ -172,7 +172,7 @@ TEST_F(ConsoleOnScreen, TheLiveTablesWithEveryAlarmAndANoSignalRow) {
   }
   // "Система", "Подробная таблица": the summary table.
   Keys(main, {"F10", "Down", "Down", "Return"});
-  ASSERT_TRUE(WaitFor([&] { return answered() >= before + 32; }, 15s));
+  ASSERT_TRUE(WaitFor([&] { return answered() >= before + 32; }, kPatience));
   {
     const auto shot = ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; });
     ASSERT_TRUE(shot->Taken());
@@ -180,9 +180,9 @@ TEST_F(ConsoleOnScreen, TheLiveTablesWithEveryAlarmAndANoSignalRow) {
   }
   // The page "Измерения по каналам": channel 1's sheet with its detailed table.
   const std::string log = (dir_ / "xdotool.log").string();
-  EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", main, "220", "35", "click", "1"}, Env(), log, 10s), 0)
+  EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", main, "220", "35", "click", "1"}, Env(), log, kPatience), 0)
       << ReadFile(log);
-  ASSERT_TRUE(WaitFor([&] { return answered() >= before + 40; }, 15s));
+  ASSERT_TRUE(WaitFor([&] { return answered() >= before + 40; }, kPatience));
   {
     const auto shot = ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; });
     ASSERT_TRUE(shot->Taken());
@@ -199,7 +199,7 @@ TEST_F(ConsoleOnScreen, ThePathOfScriptsRunSimulatorWithoutTheSensorOfChannelFou
   unit.Start({"--quiet", "--active", "--active-period", "1000", "--no-sensor", "4", "--answer-log", answers.string()});
   const char* build = std::getenv("RK4T_BUILD_DIR");
   const std::string tool = std::string(build ? build : ".") + "/console/rk4t-settings";
-  ASSERT_EQ(RunToEnd({tool, "--service-files"}, {}, (dir_ / "service-files.out").string(), 20s, dir_.string()), 0)
+  ASSERT_EQ(RunToEnd({tool, "--service-files"}, {}, (dir_ / "service-files.out").string(), kPatience, dir_.string()), 0)
       << ReadFile(dir_ / "service-files.out");
   ASSERT_TRUE(StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}})) << ConsoleOutput();
   // Every channel has answered twice after the port opened, as the README's picture shows it.
@@ -209,9 +209,9 @@ TEST_F(ConsoleOnScreen, ThePathOfScriptsRunSimulatorWithoutTheSensorOfChannelFou
     for (std::size_t at = all.find(":6434"); at != std::string::npos; at = all.find(":6434", at + 1)) ++n;
     return n;
   };
-  ASSERT_TRUE(WaitFor([&] { return answered() >= 1; }, 15s));
+  ASSERT_TRUE(WaitFor([&] { return answered() >= 1; }, kPatience));
   const std::size_t before = answered();
-  ASSERT_TRUE(WaitFor([&] { return answered() >= before + 16; }, 25s));
+  ASSERT_TRUE(WaitFor([&] { return answered() >= before + 16; }, kPatience));
   const auto shot = ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; });
   ASSERT_TRUE(shot->Taken());
   shot->Save("console_sdl_simulator_path.png");
@@ -249,7 +249,7 @@ TEST_F(ConsoleOnScreen, ASettingsFolderThatCannotBeWrittenGivesOneWarningOverThe
   EXPECT_TRUE(Window("Диалог системы", 1s).empty());
   EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
   const auto holdsThePort = [&] { return ConsoleHolds(unit.PtyPath()); };
-  EXPECT_TRUE(WaitFor(holdsThePort, 10s)) << ConsoleOutput();
+  EXPECT_TRUE(WaitFor(holdsThePort, kPatience)) << ConsoleOutput();
   console_.Stop();
   EXPECT_EQ(ReadFile(file), before);
   if (!disk.Ok()) fs::permissions(settings, fs::perms::owner_all);
@@ -277,7 +277,7 @@ TEST_F(ConsoleOnScreen, AWorkingFolderJuergenHoldsTheArchivesAndAPortMuellerOpen
   ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; })
       ->Save("console_sdl_settings_value_set_aside.png");
   Keys(warning, {"Return"});
-  EXPECT_TRUE(WaitFor([&] { return ConsoleHolds(unit.PtyPath()); }, 10s)) << ConsoleOutput();
+  EXPECT_TRUE(WaitFor([&] { return ConsoleHolds(unit.PtyPath()); }, kPatience)) << ConsoleOutput();
   // Every channel's file of today, each with a measurement below its titles.
   const auto archived = [&] {
     for (int c = 0; c < 8; ++c) {
@@ -286,7 +286,7 @@ TEST_F(ConsoleOnScreen, AWorkingFolderJuergenHoldsTheArchivesAndAPortMuellerOpen
     }
     return true;
   };
-  EXPECT_TRUE(WaitFor(archived, 20s)) << ConsoleOutput();
+  EXPECT_TRUE(WaitFor(archived, kPatience)) << ConsoleOutput();
   {
     const auto shot = ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; });
     ASSERT_TRUE(shot->Taken());
@@ -317,7 +317,7 @@ TEST_F(ConsoleOnScreen, ThePortFieldTakesALetterWindows1251LacksAsOneLetter) {
   const fs::path port = dir_ / "usb-M\xC3\xBCller_GmbH-if00-port0";
   fs::create_symlink(unit.PtyPath(), port);
   ASSERT_TRUE(StartConsole({{"CurrCOMM", port.string()}, {"AdrBO", "100"}, {"WaitAnsewer", "4"}})) << ConsoleOutput();
-  ASSERT_TRUE(WaitFor([&] { return ConsoleHolds(unit.PtyPath()); }, 10s)) << ConsoleOutput();
+  ASSERT_TRUE(WaitFor([&] { return ConsoleHolds(unit.PtyPath()); }, kPatience)) << ConsoleOutput();
   const std::string main = Window("РК-4Т");
   Keys(main, {"F10", "Right", "Down", "Return"});  // "Настройка", "Терминал"
   const std::string terminal = Window("Терминал");
@@ -330,7 +330,7 @@ TEST_F(ConsoleOnScreen, ThePortFieldTakesALetterWindows1251LacksAsOneLetter) {
   Type(terminal, "\xC3\xBC");
   ScreenWithPainted(terminal)->Save("console_sdl_port_name_with_a_letter_typed.png");
   Keys(terminal, {"Return"});  // "ОК"
-  EXPECT_TRUE(WaitFor([&] { return Window("Терминал", 300ms).empty(); }, 10s));
+  EXPECT_TRUE(Gone("Терминал"));
   EXPECT_TRUE(Window("Сообщение системы", 2s).empty()) << "the port opened again";
   EXPECT_TRUE(ConsoleHolds(unit.PtyPath()));
   console_.Stop();
@@ -354,7 +354,7 @@ TEST_F(ConsoleOnScreen, AWorkingFolderItCannotNameIsRefusedAndNothingIsWritten) 
   }
   Keys(box, {"Return"});
   int status = -1;
-  EXPECT_TRUE(WaitFor([&] { return ::waitpid(console_.pid, &status, WNOHANG) == console_.pid; }, 10s));
+  EXPECT_TRUE(WaitFor([&] { return ::waitpid(console_.pid, &status, WNOHANG) == console_.pid; }, kPatience));
   console_.pid = -1;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
   EXPECT_NE(ConsoleOutput().find("Имя рабочей папки " + dir_.string() + "/L? записано не в UTF-8"), std::string::npos)
@@ -380,7 +380,7 @@ TEST_F(ConsoleOnScreen, APortAwayAtStartKeepsItsNameAndOpensAtTheNextStart) {
   unit.Start({"--quiet", "--link", port});
   ASSERT_TRUE(StartConsole({})) << ConsoleOutput();
   const auto holdsThePort = [&] { return ConsoleHolds(unit.PtyPath()); };
-  EXPECT_TRUE(WaitFor(holdsThePort, 15s)) << ConsoleOutput();
+  EXPECT_TRUE(WaitFor(holdsThePort, kPatience)) << ConsoleOutput();
   EXPECT_TRUE(Window("Сообщение системы", 2s).empty());
   console_.Stop();
   EXPECT_EQ(std::string(ReadSetting("CurrCOMM")), port);
@@ -405,10 +405,10 @@ TEST_F(ConsoleOnScreen, AChannelSheetAfterTheReloadOfTodaysArchiveAndTheVolumeBa
     for (std::size_t at = now.find("\r\n", before.size()); at != std::string::npos; at = now.find("\r\n", at + 2)) ++lines;
     return lines;
   };
-  ASSERT_TRUE(WaitFor([&] { return grownBy(0) >= 2; }, 20s)) << "channel 1's file: " << grownBy(0) << " lines more";
+  ASSERT_TRUE(WaitFor([&] { return grownBy(0) >= 2; }, kPatience)) << "channel 1's file: " << grownBy(0) << " lines more";
   // The page "Измерения по каналам": channel 1's sheet.
   const std::string log = (dir_ / "xdotool.log").string();
-  EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", main, "220", "35", "click", "1"}, Env(), log, 10s), 0)
+  EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", main, "220", "35", "click", "1"}, Env(), log, kPatience), 0)
       << ReadFile(log);
   {
     const auto shot = ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; });
@@ -417,9 +417,9 @@ TEST_F(ConsoleOnScreen, AChannelSheetAfterTheReloadOfTodaysArchiveAndTheVolumeBa
     EXPECT_EQ(shot->At(kMaximisedX, kMaximisedY), kSkyBlue) << "the main window is maximised";
   }
   // The page "Мнемонически": a bar per channel at the level of its latest volume.
-  EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", main, "350", "35", "click", "1"}, Env(), log, 10s), 0)
+  EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", main, "350", "35", "click", "1"}, Env(), log, kPatience), 0)
       << ReadFile(log);
-  ASSERT_TRUE(WaitFor([&] { return grownBy(7) >= 2; }, 20s));
+  ASSERT_TRUE(WaitFor([&] { return grownBy(7) >= 2; }, kPatience));
   std::this_thread::sleep_for(500ms);  // the page painted
   {
     const auto shot = ScreenWhen([](const ScreenShot& s) { return s.At(kMaximisedX, kMaximisedY) == kSkyBlue; });
@@ -439,7 +439,7 @@ TEST_F(ConsoleOnScreen, TheCalibrationTablesMidWriteAndTheRelayWindowWithItsList
   unit.Start({"--quiet", "--split", "3:120", "--fault-codes", "59"});
   ASSERT_TRUE(StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}, {"WaitAnsewer", "10"}}))
       << ConsoleOutput();
-  std::this_thread::sleep_for(1500ms);  // maximised, the port opened
+  ASSERT_TRUE(ReadyOn(unit.PtyPath())) << "the main window maximised, the port opened\n" << ConsoleOutput();
   const std::string main = Window("РК-4Т");
   // "Настройка", "Градуировочные таблицы"; "Запись таблицы", "Да".
   Keys(main, {"F10", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
@@ -447,7 +447,7 @@ TEST_F(ConsoleOnScreen, TheCalibrationTablesMidWriteAndTheRelayWindowWithItsList
   ASSERT_FALSE(tablesWindow.empty()) << ConsoleOutput();
   const auto [tx, ty] = WindowOrigin(tablesWindow);
   const std::string log = (dir_ / "xdotool.log").string();
-  EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", tablesWindow, "420", "72", "click", "1"}, Env(), log, 10s), 0)
+  EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", tablesWindow, "420", "72", "click", "1"}, Env(), log, kPatience), 0)
       << ReadFile(log);
   const std::string question = Window("Диалог системы");
   ASSERT_FALSE(question.empty()) << ConsoleOutput();
@@ -460,13 +460,13 @@ TEST_F(ConsoleOnScreen, TheCalibrationTablesMidWriteAndTheRelayWindowWithItsList
     shot->Save("console_sdl_calibration_tables_writing.png");
     EXPECT_TRUE(barShown(*shot)) << "the bar is shown during the write";
   }
-  const std::string done = Window("Сообщение системы", 30s);
+  const std::string done = Window("Сообщение системы");
   ASSERT_FALSE(done.empty()) << ConsoleOutput();
   Keys(done, {"Return"});
-  ASSERT_TRUE(Window("Сообщение системы", 1s).empty());
-  EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", tablesWindow, "420", "467", "click", "1"}, Env(), log, 10s), 0)
+  ASSERT_TRUE(Gone("Сообщение системы"));
+  EXPECT_EQ(RunToEnd({xdotool_, "mousemove", "--window", tablesWindow, "420", "467", "click", "1"}, Env(), log, kPatience), 0)
       << ReadFile(log);  // "Закрыть"
-  ASSERT_TRUE(WaitFor([&] { return Window("Градуировочные таблицы", 1s).empty(); }, 10s));
+  ASSERT_TRUE(Gone("Градуировочные таблицы"));
   // "Натройка выходов РЕЛЕ": the editor of row 1's assignment, its list dropped down.
   Keys(main, {"F10", "Right", "Down", "Down", "Down", "Down", "Return"});
   const std::string relay = Window("Настройка РЕЛЕ");
@@ -479,7 +479,7 @@ TEST_F(ConsoleOnScreen, TheCalibrationTablesMidWriteAndTheRelayWindowWithItsList
     shot->Save("console_sdl_relay_window_list_dropped.png");
   }
   Keys(relay, {"Escape", "Escape"});
-  ASSERT_TRUE(WaitFor([&] { return Window("Настройка РЕЛЕ", 1s).empty(); }, 10s)) << "Esc presses \"Закрыть\"";
+  ASSERT_TRUE(Gone("Настройка РЕЛЕ")) << "Esc presses \"Закрыть\"";
   EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
 }
 
@@ -490,7 +490,7 @@ TEST_F(ConsoleOnScreen, TheConstantsWindowWithTheModeWordEditorAndBothSheetsOfTh
   unit.Start({"--quiet"});
   ASSERT_TRUE(StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}, {"WaitAnsewer", "10"}}))
       << ConsoleOutput();
-  std::this_thread::sleep_for(1500ms);  // maximised, the port opened
+  ASSERT_TRUE(ReadyOn(unit.PtyPath())) << "the main window maximised, the port opened\n" << ConsoleOutput();
   const std::string main = Window("РК-4Т");
   // "Настройка", "Константы БО"; the mode word's cell clicked (it edits at once), F4 for its editor.
   Keys(main, {"F10", "Right", "Down", "Down", "Down", "Down", "Down", "Return"});
@@ -506,10 +506,10 @@ TEST_F(ConsoleOnScreen, TheConstantsWindowWithTheModeWordEditorAndBothSheetsOfTh
     shot->Save("console_sdl_constants_window_mode_word_editor.png");
   }
   Keys(editor, {"Escape"});  // "Отмена"
-  ASSERT_TRUE(WaitFor([&] { return Window("Значение", 1s).empty(); }, 10s));
+  ASSERT_TRUE(Gone("Значение"));
   Keys(constants, {"Escape"});  // ends the cell's edit
   Click(constants, 676, 464);  // "Закрыть"
-  ASSERT_TRUE(WaitFor([&] { return Window("Константы блока обработки", 1s).empty(); }, 10s));
+  ASSERT_TRUE(Gone("Константы блока обработки"));
   // "Настройка", "Константы датчиков": sheet 1 with its channel constants, then its sensor constants.
   Keys(main, {"F10", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
   const std::string sensors = Window("Константы датчиков");

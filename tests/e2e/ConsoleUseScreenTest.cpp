@@ -57,9 +57,8 @@ class ConsoleInUse : public ConsoleOnScreen {
     options.insert(options.begin(), "--quiet");
     options.insert(options.end(), {"--log", RequestLog().string()});
     unit.Start(options);
-    if (!StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}, {"WaitAnsewer", waitAnswer}})) return false;
-    std::this_thread::sleep_for(1500ms);  // maximised, the port opened
-    return true;
+    return StartConsole({{"CurrCOMM", unit.PtyPath()}, {"AdrBO", "100"}, {"WaitAnsewer", waitAnswer}}) &&
+           ReadyOn(unit.PtyPath());
   }
   // The frames the simulator got after the first `from` bytes of its log.
   std::vector<std::string> RequestsSince(std::size_t from) const {
@@ -86,14 +85,16 @@ class ConsoleInUse : public ConsoleOnScreen {
   void Answer(const std::string& dialog, const std::vector<std::string>& keys) {
     XUnmapWatch gone(session_.Display(), std::stoul(dialog));
     Keys(dialog, keys, 40ms);
-    EXPECT_TRUE(gone.Wait(5000)) << "the dialog stayed after " << keys.back();
+    EXPECT_TRUE(gone.Wait(kPatience.count())) << "the dialog stayed after " << keys.back();
   }
   // Answers every dialog ("OK"; a question "Нет") until none is shown and the line has been quiet
-  // for a while: a read's blocks, its report and the question whether to keep what it read.
+  // for a while: a read's blocks, its report and the question whether to keep what it read. The
+  // program says nothing of being done: the while is long beside what a busy machine adds between
+  // an answer and the dialog it brings.
   void Settle() {
     std::size_t size = LogSize();
     auto quietSince = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - quietSince < 700ms) {
+    while (std::chrono::steady_clock::now() - quietSince < 1500ms) {
       if (const std::string dialog = Dialog(); !dialog.empty()) {
         Answer(dialog, {"Tab", "Return"});
         quietSince = std::chrono::steady_clock::now();
@@ -125,7 +126,7 @@ class ConsoleInUse : public ConsoleOnScreen {
           }
           return false;
         },
-        10s);
+        kPatience);
     if (frame.empty()) {
       // What stood in the way, for the report.
       ScreenShot shot(session_.Display());
@@ -201,7 +202,7 @@ TEST_F(ConsoleInUse, EveryButtonSendsItsOwnRequestWhereItIsDrawn) {
       if (*b.data && !frame.empty()) EXPECT_EQ(frame.substr(5, std::strlen(b.data)), b.data) << w.title << ": " << b.caption;
     }
     Click(window, w.close.first, w.close.second);
-    ASSERT_TRUE(WaitFor([&] { return Window(w.title, 300ms).empty(); }, 10s)) << w.title;
+    ASSERT_TRUE(Gone(w.title)) << w.title;
   }
   EXPECT_FALSE(console_.Ended()) << ConsoleOutput();
 }
@@ -217,7 +218,7 @@ TEST_F(ConsoleInUse, TheAccountingTitlesStayThroughDialogsAndTheActiveMode) {
   const std::string info = Window("Сообщение системы");
   ASSERT_FALSE(info.empty()) << ConsoleOutput();
   Keys(info, {"Return"});
-  ASSERT_TRUE(WaitFor([&] { return Window("Сообщение системы", 300ms).empty(); }, 10s));
+  ASSERT_TRUE(Gone("Сообщение системы"));
   Keys(main, {"F10", "Right", "Right", "Down", "Down", "Down", "Down", "Return"});  // "#76 Вкл активный режим"
   const std::string done = Window("Сообщение системы");
   ASSERT_FALSE(done.empty()) << ConsoleOutput();
@@ -239,7 +240,7 @@ TEST_F(ConsoleInUse, TheAccountingTitlesStayThroughDialogsAndTheActiveMode) {
     for (int dx = -30; dx <= 30; ++dx)
       if (s.At(titleX[0] + dx, 683).r < 110) return true;
     return false;
-  }, 20s);
+  }, kPatience);
   ASSERT_TRUE(shot->Taken());
   shot->Save("console_sdl_accounting_after_dialogs.png");
   for (int x : titleX) EXPECT_TRUE(titled(*shot, x)) << "the title at x " << x << " is drawn";
@@ -271,7 +272,7 @@ TEST_F(ConsoleInUse, FilesWithAByteOrderMarkReachTheUnitAsTheySay) {
           if (Code(f) == 52) polled = f.substr(5, 2);
         return !polled.empty();
       },
-      8s));
+      kPatience));
   EXPECT_EQ(polled, "01");
   Keys(main, {"F10", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
   const std::string tables = Window("Градуировочные таблицы");
@@ -294,7 +295,7 @@ TEST_F(ConsoleInUse, FilesWithAByteOrderMarkReachTheUnitAsTheySay) {
           if (Code(f) == 59) blocks.push_back(f);
         return blocks.size() == 11;
       },
-      20s));
+      kPatience));
   ASSERT_FALSE(blocks.empty());
   // Table 1, block 1, point 1: the marker 100 (0x0064) and volume 0; point 2: 10 mm, 5.
   EXPECT_EQ(blocks[0].substr(5, 20), "010100640000000A0005");
@@ -327,7 +328,7 @@ TEST_F(ConsoleInUse, ConnectionTablesWithADosEndByteOrANinthLineArePolled) {
             if (Code(f) == 52) polled.push_back(f.substr(5, 2));
           return polled.size() >= 2;
         },
-        15s));
+        kPatience));
     polled.resize(2);
     EXPECT_EQ(polled, (std::vector<std::string>{"03", "05"}));
     if (bytes.back() == '\x1A') {
@@ -364,7 +365,7 @@ TEST_F(ConsoleInUse, AConnectionTableWithAddressesPastAByteIsNamedAtStartAndNeve
             std::string::npos)
       << ConsoleOutput();
   Keys(warning, {"Return"});
-  ASSERT_TRUE(WaitFor([&] { return Window("Сообщение системы", 300ms).empty(); }, 10s));
+  ASSERT_TRUE(Gone("Сообщение системы"));
   const std::string main = Window("РК-4Т");
   Keys(main, {"F10", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});  // "Режим запроса информации"
   Keys(main, {"F10", "Right", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});  // "#81 Информация о БО"
@@ -381,12 +382,12 @@ TEST_F(ConsoleInUse, AConnectionTableWithAddressesPastAByteIsNamedAtStartAndNeve
   EXPECT_NE(std::find(codes.begin(), codes.end(), 81), codes.end()) << "the time-out is the one of #81";
   EXPECT_EQ(polled(), std::vector<std::string>{}) << "nothing polled from a table not taken";
   Keys(timeOut, {"Return"});
-  ASSERT_TRUE(WaitFor([&] { return Window("Сообщение системы", 300ms).empty(); }, 10s));
+  ASSERT_TRUE(Gone("Сообщение системы"));
 
   std::ofstream(table, std::ios::binary | std::ios::trunc) << "3; 1;\r\n5; 2;\r\n4; 3;\r\n6; 4;\r\n7; 5;\r\n8; 6;\r\n0; 7;\r\n0; 8;\r\n";
   Keys(main, {"F10", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});  // "Константы датчиков"
   ASSERT_FALSE(Window("Константы датчиков").empty()) << ConsoleOutput();
-  EXPECT_TRUE(WaitFor([&] { return polled().size() >= 2; }, 15s)) << ConsoleOutput();
+  EXPECT_TRUE(WaitFor([&] { return polled().size() >= 2; }, kPatience)) << ConsoleOutput();
   std::vector<std::string> sensors = polled();
   ASSERT_GE(sensors.size(), 2u);
   EXPECT_EQ(std::vector<std::string>(sensors.begin(), sensors.begin() + 2), (std::vector<std::string>{"03", "05"}));
@@ -409,7 +410,7 @@ TEST_F(ConsoleInUse, ACalibrationWriteTheUnitLeavesUnansweredEndsAtTheTimeOut) {
   Keys(question, {"Return"});
   auto barShown = [x = tx, y = ty](const ScreenShot& s) { return CalibrationBarShown(s, x, y); };
 
-  const std::string timeout = Window("Сообщение системы", 20s);
+  const std::string timeout = Window("Сообщение системы", kPatience);
   ASSERT_FALSE(timeout.empty()) << ConsoleOutput();
   {
     const auto shot = ScreenWithPainted(timeout);
@@ -417,7 +418,7 @@ TEST_F(ConsoleInUse, ACalibrationWriteTheUnitLeavesUnansweredEndsAtTheTimeOut) {
     shot->Save("console_sdl_calibration_write_time_out.png");
   }
   Keys(timeout, {"Return"});
-  ASSERT_TRUE(WaitFor([&] { return Window("Сообщение системы", 300ms).empty(); }, 10s));
+  ASSERT_TRUE(Gone("Сообщение системы"));
   std::this_thread::sleep_for(3s);  // longer than the time-out: nothing more goes out
   const auto shot = ScreenWithPainted(tables);
   ASSERT_TRUE(shot->Taken());

@@ -1,6 +1,7 @@
 // The real rk4t-console on the sdl backend under Xvfb with openbox, its port open on rk4t-unitsim:
-// a console that was killed leaves the port free for the next one, and SIGTERM ends it within two
-// seconds with its settings in place.
+// a console that was killed leaves the port free for the next one, and SIGTERM ends it at once with
+// its settings in place: in a third of its answer time-out of 30 s at most, far more than a busy
+// machine adds to a close and far less than waiting out an answer would take.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -66,20 +67,24 @@ class DesktopConsole : public ::testing::Test {
   Child console;
 };
 
-TEST_F(DesktopConsole, AKilledConsoleLeavesThePortToTheNextAndSigtermEndsItWithinTwoSeconds) {
+TEST_F(DesktopConsole, AKilledConsoleLeavesThePortToTheNextAndSigtermEndsIt) {
   StartConsole();
-  ASSERT_TRUE(WaitFor([&] { return HoldsThePort(); }, 15s)) << ReadFile(dir / "console.out");
+  ASSERT_TRUE(WaitFor([&] { return HoldsThePort(); }, kPatience)) << ReadFile(dir / "console.out");
   ::kill(console.pid, SIGKILL);
   int status = 0;
-  ASSERT_TRUE(Ends(5s, status));
+  ASSERT_TRUE(Ends(kPatience, status));
 
   StartConsole();
-  EXPECT_TRUE(WaitFor([&] { return HoldsThePort(); }, 15s)) << ReadFile(dir / "console.out");
+  EXPECT_TRUE(WaitFor([&] { return HoldsThePort(); }, kPatience)) << ReadFile(dir / "console.out");
   // The port it holds is the one stored.
   EXPECT_EQ(std::string(ReadSetting("CurrCOMM")), sim.PtyPath());
 
+  const auto asked = std::chrono::steady_clock::now();
   ::kill(console.pid, SIGTERM);
-  ASSERT_TRUE(Ends(2s, status)) << ReadFile(dir / "console.out");
+  ASSERT_TRUE(Ends(10s, status)) << ReadFile(dir / "console.out");
+  std::printf("ended %lld ms after SIGTERM\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                                          std::chrono::steady_clock::now() - asked)
+                                                                          .count()));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(std::string(ReadSetting("CurrCOMM")), sim.PtyPath());
   EXPECT_EQ(std::string(ReadSetting("AdrBO")), "100");

@@ -95,16 +95,19 @@ class StatusBarOnScreen : public ConsoleOnScreen {
                                                const std::string& picture) {
     const std::string log = (dir_ / "xdotool.log").string();
     // Hints show over the active program only.
-    RunToEnd({xdotool_, "windowactivate", "--sync", window}, Env(), log, 10s);
-    // From the page control onto the panel, a few pixels at a time there as a hand moves.
-    RunToEnd({xdotool_, "mousemove", "500", "400"}, Env(), log, 10s);
-    std::this_thread::sleep_for(300ms);
-    for (int dx : {0, 2, 4}) {
-      RunToEnd({xdotool_, "mousemove", std::to_string((kPanelLeft + kPanelRight) / 2 + dx), "758"}, Env(), log, 10s);
-      std::this_thread::sleep_for(100ms);
-    }
+    RunToEnd({xdotool_, "windowactivate", "--sync", window}, Env(), log, kPatience);
+    // From the page control onto the panel, a few pixels at a time there as a hand moves; moved
+    // again a pixel or two while no hint shows for long after the pointer came to rest (a busy
+    // program may have missed it coming).
+    RunToEnd({xdotool_, "mousemove", "500", "400"}, Env(), log, kPatience);
+    int step = 0;
     XTopWindow hint{0, "", 0, 0, 0, 0};
-    WaitFor(
+    RepeatUntil(
+        [&] {
+          const int dx = 2 * (step++ % 3);
+          RunToEnd({xdotool_, "mousemove", std::to_string((kPanelLeft + kPanelRight) / 2 + dx), "758"}, Env(), log,
+                   kPatience);
+        },
         [&] {
           seenTitles_.clear();
           for (const XTopWindow& w : XTopWindows(session_.Display())) {
@@ -113,7 +116,7 @@ class StatusBarOnScreen : public ConsoleOnScreen {
           }
           return hint.id != 0;
         },
-        10s);
+        kPatience, 10s);
     Ink ink;
     if (hint.id != 0) {
       const Ink want = InkOf(title);

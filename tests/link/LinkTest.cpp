@@ -162,7 +162,9 @@ TEST(LinkPort, WritesRequestsAndReadsWhatArrives) {
   std::thread writer([&] { pty.WriteMaster(std::string(6000, 'x')); });
   std::vector<Byte> echoed;
   int got = 0;
-  for (int i = 0; i < 400 && got < 6000; ++i) {
+  // Until all came, or a minute, far more than a busy machine takes to pass 6000 bytes.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (got < 6000 && std::chrono::steady_clock::now() < end) {
     const int n = link.ReadPort([&](Byte b) { echoed.push_back(b); });
     ASSERT_GE(n, 0);
     EXPECT_LE(n, TSerialLink::kMaxReadPerPass);
@@ -181,7 +183,8 @@ TEST(LinkPort, AVanishedDeviceIsClosedAndReported) {
   ASSERT_TRUE(link.OpenPort(pty->SlavePath()));
   pty.reset();  // the other end goes away
   int r = 0;
-  for (int i = 0; i < 100 && r >= 0; ++i) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (r >= 0 && std::chrono::steady_clock::now() < end) {
     r = link.ReadPort();
     if (r >= 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

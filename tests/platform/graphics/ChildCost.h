@@ -55,15 +55,17 @@ inline double CpuSeconds() {
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Runs `work` in a child process and answers what it cost; a child that crashes, or runs past
-// `limit` seconds, answers nothing (both figures stay -1).
+// Runs `work` in a child process and answers what it cost; a child that crashes, or spends `limit`
+// seconds of processor time (not of the clock, which a busy machine stretches), answers nothing
+// (both figures stay -1).
 inline Cost CostInChild(const std::function<void()>& work, unsigned limit = 60) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
     close(pipeFds[0]);
-    alarm(limit);
+    const rlimit cpu{limit, limit};
+    setrlimit(RLIMIT_CPU, &cpu);
 #ifdef RK4T_ASAN
     heapNow = heapPeak = 0;
     __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);

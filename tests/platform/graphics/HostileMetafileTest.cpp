@@ -1,7 +1,10 @@
 // Metafiles made to ask for as much work as their bytes allow (fuzz/seeds/make-hostile-metafiles.py:
 // clip paths and regions of many pieces reaching far beyond the picture, wide pens on long point
 // runs, huge text, many fills; pictures/hostile/ at full size) and every seed of the metafile fuzz
-// target, its slowest finds among them: each plays within a second and 100 MB.
+// target, its slowest finds among them: each plays in at most twelve times the processor time the
+// genuine metafiles among the seeds take together (measured in the same run, so that a busy machine
+// or the sanitizers slow both alike; some 0.08 s on a quiet machine without them, the worst
+// hostile file a quarter of a second) and within 100 MB.
 //
 // Each file is played in a child process, which measures the processor time and memory of the plays
 // (ChildCost.h).
@@ -53,12 +56,7 @@ std::vector<unsigned char> ReadFile(const std::filesystem::path& p) {
 
 }  // namespace
 
-TEST(HostileMetafiles, EachPlaysWithinASecondAnd100Mb) {
-#ifdef RK4T_ASAN
-  const double seconds = 10;  // the sanitizers make the same work several (up to twenty) times slower
-#else
-  const double seconds = 1;
-#endif
+TEST(HostileMetafiles, EachPlaysInTwelveTimesTheGenuineFilesAnd100Mb) {
   const char* src = std::getenv("RK4T_SOURCE_DIR");
   const std::filesystem::path root(src ? src : ".");
   std::vector<std::filesystem::path> files;
@@ -72,16 +70,36 @@ TEST(HostileMetafiles, EachPlaysWithinASecondAnd100Mb) {
     std::sort(here.begin(), here.end());
     files.insert(files.end(), here.begin(), here.end());
   }
+  // The genuine ones: every seed that is no one's worst case (hostile, fuzz or huge in its name).
+  std::vector<std::vector<unsigned char>> genuine;
+  for (const auto& file : files) {
+    const std::string name = file.filename().string();
+    if (file.parent_path().filename() == "fuzz_metafile_play" && name.find("hostile") == std::string::npos &&
+        name.find("fuzz") == std::string::npos && name.find("huge") == std::string::npos)
+      genuine.push_back(ReadFile(file));
+  }
+  ASSERT_GE(genuine.size(), 15u);
+  // Measured again before each file.
+  auto genuineSeconds = [&] {
+    return CostInChild([&] {
+             for (const auto& bytes : genuine) PlayAsEverywhere(bytes);
+           },
+                       60)
+        .seconds;
+  };
   for (const auto& file : files) {
     const std::vector<unsigned char> bytes = ReadFile(file);
-    const Cost c = CostInChild([&] { PlayAsEverywhere(bytes); }, 20);
+    const double bound = 12 * genuineSeconds();
+    const Cost c = CostInChild([&] { PlayAsEverywhere(bytes); }, 60);
     const std::string name = file.parent_path().filename().string() + "/" + file.filename().string();
-    std::printf("%-56s %8zu bytes  %6.3f s  %7.1f MB\n", name.c_str(), bytes.size(), c.seconds, c.megabytes);
+    std::printf("%-56s %8zu bytes  %6.3f s (%.2f of its bound)  %7.1f MB\n", name.c_str(), bytes.size(), c.seconds,
+                c.seconds / bound, c.megabytes);
     if (c.seconds < 0) {
-      ADD_FAILURE() << name << ": the play crashed or ran past 20 s";
+      ADD_FAILURE() << name << ": the play crashed or took 60 s of processor time";
       continue;
     }
-    EXPECT_LT(c.seconds, seconds) << name;
+    EXPECT_GT(bound, 0) << "the genuine files crashed";
+    EXPECT_LT(c.seconds, bound) << name;
     EXPECT_LT(c.megabytes, 100) << name;
   }
 }

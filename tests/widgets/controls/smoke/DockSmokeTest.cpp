@@ -68,29 +68,40 @@ class DockSmoke : public ::testing::Test {
   }
   // The tool floats: its caption is dragged onto the page control and let go there.
   void DockByCaption(const std::string& Picture) {
-    ASSERT_TRUE(WaitFor([&] { return LastState(s.Output()) == "floating"; }, 10s)) << s.Output();
+    ASSERT_TRUE(WaitFor([&] { return LastState(s.Output()) == "floating"; }, kPatience)) << s.Output();
     Box floating, pc;
     ASSERT_TRUE(RectAfter(s.Output(), "floating", floating)) << s.Output();
     ASSERT_TRUE(RectAfter(s.Output(), "pc", pc)) << s.Output();
     const int cx = floating.left + 60, cy = floating.top - 9;  // on the title bar the desktop draws
     MoveTo(cx, cy);
-    std::this_thread::sleep_for(100ms);
     Run({"mousedown", "1"});
     DragTo(cx, cy, pc.cx(), pc.cy());
-    std::this_thread::sleep_for(300ms);
-    // Over the site, with the button held: the page control's window rectangle is framed.
-    cairo_surface_t* shot = Shot(Picture);
+    // Over the site, with the button held: the page control's window rectangle is framed. The last
+    // move is made again, a pixel to either side, until the screen shows it: the desktop moves the
+    // form, and a busy one may take the press only after the first moves went by.
+    auto framed = [&](cairo_surface_t* shot) {
+      int dark = 0;
+      for (int x = pc.left; x < pc.left + 3; ++x)
+        for (int y = pc.top + 60; y < pc.top + 64; ++y) {
+          const Rgb p = At(shot, x, y);
+          if (p.r == 0x40 && p.g == 0x40 && p.b == 0x40) ++dark;
+        }
+      return dark >= 4;
+    };
+    cairo_surface_t* shot = nullptr;
+    int again = 0;
+    const bool shown = RepeatUntil([&] { MoveTo(pc.cx() + (++again % 2), pc.cy()); },
+                                   [&] {
+                                     if (shot) cairo_surface_destroy(shot);
+                                     shot = CaptureXScreen(s.Session().Display());
+                                     return shot && framed(shot);
+                                   });
     ASSERT_NE(shot, nullptr);
-    int dark = 0;
-    for (int x = pc.left; x < pc.left + 3; ++x)
-      for (int y = pc.top + 60; y < pc.top + 64; ++y) {
-        const Rgb p = At(shot, x, y);
-        if (p.r == 0x40 && p.g == 0x40 && p.b == 0x40) ++dark;
-      }
-    EXPECT_GE(dark, 4) << Picture << ": no dock frame at the page control's left edge";
+    cairo_surface_write_to_png(shot, PngPath(Picture).c_str());
     cairo_surface_destroy(shot);
+    EXPECT_TRUE(shown) << Picture << ": no dock frame at the page control's left edge";
     Run({"mouseup", "1"});
-    ASSERT_TRUE(WaitFor([&] { return LastState(s.Output()) == "docked"; }, 10s)) << s.Output();
+    ASSERT_TRUE(WaitFor([&] { return LastState(s.Output()) == "docked"; }, kPatience)) << s.Output();
     std::this_thread::sleep_for(300ms);
   }
 
@@ -118,7 +129,7 @@ TEST_F(DockSmoke, FormDockedByItsCaptionFloatsByItsTabDraggedOutAndByADoubleClic
   std::this_thread::sleep_for(200ms);
   cairo_surface_destroy(Shot("dock_sdl_3_tab_dragged_out.png"));
   Run({"mouseup", "1"});
-  ASSERT_TRUE(WaitFor([&] { return LastState(s.Output()) == "floating"; }, 10s)) << s.Output();
+  ASSERT_TRUE(WaitFor([&] { return LastState(s.Output()) == "floating"; }, kPatience)) << s.Output();
   Box floating;
   ASSERT_TRUE(RectAfter(s.Output(), "floating", floating));
   EXPECT_LT(floating.left, 160);
@@ -132,7 +143,7 @@ TEST_F(DockSmoke, FormDockedByItsCaptionFloatsByItsTabDraggedOutAndByADoubleClic
   MoveTo(tab.cx(), tab.cy());
   std::this_thread::sleep_for(100ms);
   Run({"click", "--repeat", "2", "--delay", "80", "1"});
-  ASSERT_TRUE(WaitFor([&] { return LastState(s.Output()) == "floating"; }, 10s)) << s.Output();
+  ASSERT_TRUE(WaitFor([&] { return LastState(s.Output()) == "floating"; }, kPatience)) << s.Output();
   std::this_thread::sleep_for(300ms);
   cairo_surface_destroy(Shot("dock_sdl_6_floated_by_double_click.png"));
 }

@@ -3,6 +3,7 @@
 // item shows the styler's vertical gradient from orange at its top to blue at its bottom.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "TestPictures.h"
@@ -40,25 +41,38 @@ Rgb At(cairo_surface_t* s, int x, int y) {
   return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
 }
 
-// Keeps the screen as a picture and probes a column of the item in its icon bar, away from its
-// caption: orange (red over blue) at the top, blue (blue over red) at the bottom, red falling and
-// blue rising on the way down.
-void ExpectSelectedGradient(const std::string& Display, const Box& Item, const std::string& Picture) {
-  cairo_surface_t* shot = CaptureXScreen(Display);
-  ASSERT_NE(shot, nullptr);
-  cairo_surface_write_to_png(shot, PngPath(Picture).c_str());
+// Why a column of the item in its icon bar, away from its caption, is not the selected gradient:
+// orange (red over blue) at the top, blue (blue over red) at the bottom, red falling and blue rising
+// on the way down; empty when it is.
+std::string NotSelectedGradient(cairo_surface_t* shot, const Box& Item) {
   const int x = Item.left + 12;
   const Rgb top = At(shot, x, Item.top + 2), bottom = At(shot, x, Item.bottom - 3);
-  EXPECT_GT(top.r, top.b + 100) << Picture << ": top " << top.r << "," << top.g << "," << top.b;
-  EXPECT_GT(bottom.b, bottom.r + 100) << Picture << ": bottom " << bottom.r << "," << bottom.g << "," << bottom.b;
+  auto rgb = [](const Rgb& p) { return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b); };
+  if (top.r <= top.b + 100) return "top " + rgb(top);
+  if (bottom.b <= bottom.r + 100) return "bottom " + rgb(bottom);
   int lastRed = 256, lastBlue = -1;
   for (int y = Item.top + 2; y <= Item.bottom - 3; ++y) {
     const Rgb p = At(shot, x, y);
-    EXPECT_LE(p.r, lastRed) << Picture << " at y " << y;
-    EXPECT_GE(p.b, lastBlue) << Picture << " at y " << y;
+    if (p.r > lastRed || p.b < lastBlue) return "at y " + std::to_string(y) + ": " + rgb(p);
     lastRed = p.r;
     lastBlue = p.b;
   }
+  return "";
+}
+
+// The screen once the item shows selected (polled while the program paints it, again is done each
+// second it does not), kept as a picture, and the gradient checked on it.
+void ExpectSelectedGradient(const std::string& Display, const Box& Item, const std::string& Picture,
+                            const std::function<void()>& again = [] {}) {
+  cairo_surface_t* shot = nullptr;
+  RepeatUntil(again, [&] {
+    if (shot) cairo_surface_destroy(shot);
+    shot = CaptureXScreen(Display);
+    return shot && NotSelectedGradient(shot, Item).empty();
+  });
+  ASSERT_NE(shot, nullptr);
+  cairo_surface_write_to_png(shot, PngPath(Picture).c_str());
+  EXPECT_EQ(NotSelectedGradient(shot, Item), "") << Picture;
   cairo_surface_destroy(shot);
 }
 
@@ -82,25 +96,24 @@ TEST(MenuSmoke, TheStyledMenuOpensByKeyAndByMouseWithItsSelectedGradient) {
   // By the keyboard: F10 selects the menu bar, Down opens the first drop-down with its first item
   // selected.
   run({"key", "F10"});
-  std::this_thread::sleep_for(200ms);
   run({"key", "Down"});
-  ASSERT_TRUE(WaitFor([&] { return opened(1); }, 10s)) << s.Output();
+  ASSERT_TRUE(WaitFor([&] { return opened(1); }, kPatience)) << s.Output();
   ASSERT_TRUE(RectAfter(s.Output(), "first", first)) << s.Output();
-  std::this_thread::sleep_for(300ms);
   ExpectSelectedGradient(s.Session().Display(), first, "menu_sdl_keyboard.png");
   run({"key", "Escape"});
   run({"key", "Escape"});
-  ASSERT_TRUE(WaitFor([&] { return s.Output().find("closed") != std::string::npos; }, 10s)) << s.Output();
+  ASSERT_TRUE(WaitFor([&] { return s.Output().find("closed") != std::string::npos; }, kPatience)) << s.Output();
 
   // By the mouse: a click on the bar item opens it, the pointer on the second item selects that.
   run({"mousemove", std::to_string((bar.left + bar.right) / 2), std::to_string((bar.top + bar.bottom) / 2)});
-  std::this_thread::sleep_for(100ms);
   run({"click", "1"});
-  ASSERT_TRUE(WaitFor([&] { return opened(2); }, 10s)) << s.Output();
+  ASSERT_TRUE(WaitFor([&] { return opened(2); }, kPatience)) << s.Output();
   ASSERT_TRUE(RectAfter(s.Output(), "second", second)) << s.Output();
-  run({"mousemove", std::to_string(second.left + 40), std::to_string((second.top + second.bottom) / 2)});
-  std::this_thread::sleep_for(400ms);
-  ExpectSelectedGradient(s.Session().Display(), second, "menu_sdl_mouse.png");
+  // The pointer on the item, moved again a pixel while the item does not show selected.
+  int again = 0;
+  ExpectSelectedGradient(s.Session().Display(), second, "menu_sdl_mouse.png", [&] {
+    run({"mousemove", std::to_string(second.left + 40 + (again++ % 2)), std::to_string((second.top + second.bottom) / 2)});
+  });
   run({"key", "Escape"});
 }
 

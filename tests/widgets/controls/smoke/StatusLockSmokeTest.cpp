@@ -76,15 +76,15 @@ class StatusLockSmoke : public ::testing::Test {
   }
   int Xdotool(std::vector<std::string> args) {
     args.insert(args.begin(), xdotool_);
-    return RunToEnd(args, env_, (dir_ / "xdotool.log").string(), 10s);
+    return RunToEnd(args, env_, (dir_ / "xdotool.log").string(), kPatience);
   }
   // Starts the program and gives its window the keyboard; its window id, empty when it did not come.
   std::string StartApp() {
     app_.pid = Spawn({RK4T_LOCK_SMOKE_APP}, env_, (dir_ / "app.out").string());
-    if (app_.pid <= 0 || !WaitFor([&] { return Output().find("ready") != std::string::npos; }, 15s)) return "";
+    if (app_.pid <= 0 || !WaitFor([&] { return Output().find("ready") != std::string::npos; }, kPatience)) return "";
     const fs::path idOut = dir_ / "id.out";
     if (RunToEnd({xdotool_, "search", "--sync", "--onlyvisible", "--name", "rk4t-lock-smoke"}, env_, idOut.string(),
-                 15s) != 0)
+                 kPatience) != 0)
       return "";
     std::string id;
     std::istringstream(ReadFile(idOut)) >> id;
@@ -100,7 +100,7 @@ class StatusLockSmoke : public ::testing::Test {
     return out.substr(at + 6, out.find('\n', at) - at - 6);
   }
   bool Shows(const std::string& panels) {
-    return WaitFor([&] { return Shown() == panels; }, 5s);
+    return WaitFor([&] { return Shown() == panels; }, kPatience);
   }
   // The bar's ticks from a moment on (the monotonic clock's milliseconds): when, and what it showed.
   std::vector<std::pair<long long, std::string>> TicksFrom(long long ms) const {
@@ -178,7 +178,7 @@ TEST_F(StatusLockSmoke, LocksSetWhileOurWindowHasTheKeyboardShowWithinATick) {
   ASSERT_TRUE(keyboard.Locked(XK_Num_Lock));
   ASSERT_TRUE(keyboard.Locked(XK_Caps_Lock));
   // The first tick may run before the change arrives; the next one shows it.
-  ASSERT_TRUE(WaitFor([&] { return TicksFrom(asked).size() >= 2; }, 5s)) << Output();
+  ASSERT_TRUE(WaitFor([&] { return TicksFrom(asked).size() >= 2; }, kPatience)) << Output();
   const auto ticks = TicksFrom(asked);
   EXPECT_EQ(ticks[1].second, "NUM|CAP|") << "the second tick after the lock, " << ticks[1].first - asked
                                          << " ms after it: " << Output();
@@ -188,7 +188,7 @@ TEST_F(StatusLockSmoke, LocksSetWhileOurWindowHasTheKeyboardShowWithinATick) {
   ASSERT_EQ(keyboard.Mask(XK_Scroll_Lock), 0u) << "this key map has a Scroll Lock modifier";
   for (int i = 0; i < 3; ++i) ASSERT_EQ(Xdotool({"key", "Scroll_Lock"}), 0) << ReadFile(dir_ / "xdotool.log");
   const long long pressed = NowMs();
-  EXPECT_TRUE(WaitFor([&] { return TicksFrom(pressed).size() >= 3; }, 5s)) << Output();
+  EXPECT_TRUE(WaitFor([&] { return TicksFrom(pressed).size() >= 3; }, kPatience)) << Output();
   EXPECT_EQ(Shown(), "NUM|CAP|") << "without a Scroll Lock state SCRL stays off: " << Output();
 }
 

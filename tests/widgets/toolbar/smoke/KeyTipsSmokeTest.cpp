@@ -23,7 +23,7 @@ TEST(KeyTipsSmoke, AltShiftSwitchesTheLayoutAndOpensNoKeyTips) {
   ASSERT_FALSE(setxkbmap.empty()) << "setxkbmap missing";
   const std::vector<std::string> env = {"DISPLAY=" + s.Session().Display()};
   const fs::path log = fs::temp_directory_path() / ("rk4t-keytips-setxkbmap-" + std::to_string(::getpid()));
-  ASSERT_EQ(RunToEnd({setxkbmap, "-layout", "us,ru", "-option", "grp:alt_shift_toggle"}, env, log.string(), 10s), 0)
+  ASSERT_EQ(RunToEnd({setxkbmap, "-layout", "us,ru", "-option", "grp:alt_shift_toggle"}, env, log.string(), kPatience), 0)
       << ReadFile(log);
   fs::remove(log);
   std::this_thread::sleep_for(500ms);
@@ -42,18 +42,18 @@ TEST(KeyTipsSmoke, AltShiftSwitchesTheLayoutAndOpensNoKeyTips) {
   run({"key", "--delay", "150", "alt+shift"});
   std::this_thread::sleep_for(300ms);
   run({"key", "--delay", "150", "h", "b"});
-  EXPECT_TRUE(WaitFor([&] { return typed() == 2; }, 10s)) << s.Output();
+  EXPECT_TRUE(WaitFor([&] { return typed() == 2; }, kPatience)) << s.Output();
   run({"key", "--delay", "150", "alt+shift"});
   std::this_thread::sleep_for(300ms);
   run({"key", "--delay", "150", "h", "b"});
-  EXPECT_TRUE(WaitFor([&] { return typed() == 4; }, 10s)) << s.Output();
+  EXPECT_TRUE(WaitFor([&] { return typed() == 4; }, kPatience)) << s.Output();
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(s.Output().find("keytips"), std::string::npos) << s.Output();
   EXPECT_EQ(s.Output().find("clicked"), std::string::npos) << s.Output();
 
   // Alt alone is still the way into the key tips.
   run({"key", "alt"});
-  EXPECT_TRUE(WaitFor([&] { return s.Output().find("keytips") != std::string::npos; }, 10s)) << s.Output();
+  EXPECT_TRUE(WaitFor([&] { return s.Output().find("keytips") != std::string::npos; }, kPatience)) << s.Output();
 }
 
 }  // namespace

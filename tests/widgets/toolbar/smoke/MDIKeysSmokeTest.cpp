@@ -45,7 +45,7 @@ TEST(MDIKeysSmoke, KeyTipsFromAChildMDIKeysAndTheFloatingToolBarMinimisedWithThe
         if (it == now.end() || it->second != v) return false;
       }
       return true;
-    }, 10s);
+    }, kPatience);
   };
   auto shot = [&](const char* name) {
     cairo_surface_t* screen = CaptureXScreen(s.Session().Display());
@@ -57,7 +57,7 @@ TEST(MDIKeysSmoke, KeyTipsFromAChildMDIKeysAndTheFloatingToolBarMinimisedWithThe
     return s.Xdotool({"search", "--onlyvisible", "--name", name}) == 0;
   };
   ASSERT_TRUE(state({{"active", "Отчёт/normal"}, {"children", "3"}, {"focus", "Отчёт"}, {"float", "1"}})) << s.Output();
-  EXPECT_TRUE(visibleWindow("rk4t-mdikeys-float")) << "the floating toolbar shows on the desktop";
+  EXPECT_TRUE(WaitFor([&] { return visibleWindow("rk4t-mdikeys-float"); }, kPatience)) << "the floating toolbar shows on the desktop";
 
   // Alt tapped in the child: the pager's tips, no menu loop.
   run({"key", "alt"});
@@ -94,7 +94,7 @@ TEST(MDIKeysSmoke, KeyTipsFromAChildMDIKeysAndTheFloatingToolBarMinimisedWithThe
   const std::string frameId = [&] {
     const fs::path out = fs::temp_directory_path() / ("rk4t-mdikeys-id-" + std::to_string(::getpid()));
     RunToEnd({Which("xdotool"), "search", "--onlyvisible", "--name", "rk4t-mdikeys-smoke"}, {"DISPLAY=" + s.Session().Display()},
-             out.string(), 10s);
+             out.string(), kPatience);
     std::string id;
     std::istringstream(ReadFile(out)) >> id;
     fs::remove(out);
@@ -103,12 +103,12 @@ TEST(MDIKeysSmoke, KeyTipsFromAChildMDIKeysAndTheFloatingToolBarMinimisedWithThe
   ASSERT_FALSE(frameId.empty());
   run({"windowminimize", "--sync", frameId});
   EXPECT_TRUE(state({{"frame", "minimized"}, {"float", "0"}})) << s.Output();
-  EXPECT_TRUE(WaitFor([&] { return !visibleWindow("rk4t-mdikeys-float"); }, 5s)) << "still on the desktop";
+  EXPECT_TRUE(WaitFor([&] { return !visibleWindow("rk4t-mdikeys-float"); }, kPatience)) << "still on the desktop";
   std::this_thread::sleep_for(300ms);
   shot("mdikeys_sdl_minimised.png");
   run({"windowactivate", "--sync", frameId});
   EXPECT_TRUE(state({{"frame", "normal"}, {"float", "1"}})) << s.Output();
-  EXPECT_TRUE(WaitFor([&] { return visibleWindow("rk4t-mdikeys-float"); }, 5s)) << "back with the frame";
+  EXPECT_TRUE(WaitFor([&] { return visibleWindow("rk4t-mdikeys-float"); }, kPatience)) << "back with the frame";
   std::this_thread::sleep_for(300ms);
   shot("mdikeys_sdl_restored.png");
 }

@@ -38,7 +38,7 @@ TEST(MDISmoke, MaximiseUseTheToolBarButtonsAndChooseFromTheWindowList) {
       const std::string out = s.Output();
       const auto at = out.rfind("state ");
       return at != std::string::npos && out.compare(at + 6, want.size() + 1, want + "\n") == 0;
-    }, 10s);
+    }, kPatience);
   };
   const std::string first = s.Output();
   int mx = 0, my = 0, wx = 0, wy = 0;

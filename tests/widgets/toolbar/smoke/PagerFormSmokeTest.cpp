@@ -3,6 +3,8 @@
 // the screen is then kept as a picture.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SmokeSession.h"
 #include "TestPictures.h"
 #include "XScreenCapture.h"
@@ -24,28 +26,29 @@ TEST(PagerFormSmoke, TheFormMovesByTheCaptionAndSizesByItsCorner) {
   ASSERT_TRUE(PointAfter(first, "caption", cx, cy) && PointAfter(first, "corner", kx, ky) && PointAfter(first, "at", ax, ay))
       << first;
   auto run = [&](std::vector<std::string> args) { ASSERT_EQ(s.Xdotool(std::move(args)), 0) << s.XdotoolLog(); };
-  auto drag = [&](int x, int y, int dx, int dy) {
-    run({"mousemove", std::to_string(x), std::to_string(y)});
-    std::this_thread::sleep_for(100ms);
+  auto move = [&](int x, int y) { run({"mousemove", std::to_string(x), std::to_string(y)}); };
+  // Presses at (x, y) and moves by (dx, dy) in steps with the button held, then makes the last move
+  // again, a pixel to either side, until the program tells done, and lets go. The desktop moves or
+  // sizes the form, and a busy one may take the press only after the first moves went by.
+  auto drag = [&](int x, int y, int dx, int dy, const std::function<bool()>& done) {
+    move(x, y);
     run({"mousedown", "1"});
-    std::this_thread::sleep_for(200ms);
-    for (int step = 1; step <= 8; ++step) {
-      run({"mousemove", std::to_string(x + dx * step / 8), std::to_string(y + dy * step / 8)});
-      std::this_thread::sleep_for(50ms);
-    }
+    for (int step = 1; step <= 8; ++step) move(x + dx * step / 8, y + dy * step / 8);
+    int again = 0;
+    const bool ok = RepeatUntil([&] { move(x + dx + (++again % 2), y + dy); }, done);
     run({"mouseup", "1"});
-    std::this_thread::sleep_for(300ms);
+    return ok;
   };
 
   // By the caption: the form goes with the mouse.
-  drag(cx, cy, 120, 70);
   int mx = 0, my = 0;
-  EXPECT_TRUE(WaitFor([&] { return PointAfter(s.Output(), "moved", mx, my, true) && mx >= ax + 100 && my >= ay + 50; }, 10s))
+  EXPECT_TRUE(drag(cx, cy, 120, 70,
+                   [&] { return PointAfter(s.Output(), "moved", mx, my, true) && mx >= ax + 100 && my >= ay + 50; }))
       << s.Output();
   // By the lower right corner, where the form is now: it grows.
-  drag(kx + (mx - ax), ky + (my - ay), 80, 50);
   int w = 0, h = 0;
-  EXPECT_TRUE(WaitFor([&] { return PointAfter(s.Output(), "sized", w, h, true) && w >= 540 && h >= 350; }, 10s))
+  EXPECT_TRUE(drag(kx + (mx - ax), ky + (my - ay), 80, 50,
+                   [&] { return PointAfter(s.Output(), "sized", w, h, true) && w >= 540 && h >= 350; }))
       << s.Output();
   // The desktop did both, told by the form's hit test: the program tracked nothing itself.
   EXPECT_EQ(s.Output().find("tracking"), std::string::npos) << s.Output();

@@ -38,10 +38,10 @@ class SmokeSession {
     out_ = dir_ / "app.out";
     app_.pid = Spawn({Program}, env_, out_.string());
     if (app_.pid <= 0) return Error = "the program did not start", false;
-    if (!WaitFor([&] { return Output().find("ready") != std::string::npos; }, 15s))
+    if (!WaitFor([&] { return Output().find("ready") != std::string::npos; }, kPatience))
       return Error = "not ready: " + Output(), false;
     const fs::path idOut = dir_ / "id.out";
-    if (RunToEnd({xdotool_, "search", "--sync", "--onlyvisible", "--name", Title}, env_, idOut.string(), 15s) != 0)
+    if (RunToEnd({xdotool_, "search", "--sync", "--onlyvisible", "--name", Title}, env_, idOut.string(), kPatience) != 0)
       return Error = "no window: " + ReadFile(idOut), false;
     std::string id;
     std::istringstream(ReadFile(idOut)) >> id;
@@ -59,7 +59,7 @@ class SmokeSession {
   // Runs xdotool with Args; its exit code.
   int Xdotool(std::vector<std::string> Args) {
     Args.insert(Args.begin(), xdotool_);
-    return RunToEnd(Args, env_, (dir_ / "xdotool.log").string(), 10s);
+    return RunToEnd(Args, env_, (dir_ / "xdotool.log").string(), kPatience);
   }
   std::string XdotoolLog() const { return ReadFile(dir_ / "xdotool.log"); }
   std::string Output() const { return ReadFile(out_); }

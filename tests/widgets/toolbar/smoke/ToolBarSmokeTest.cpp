@@ -42,17 +42,29 @@ class ToolBarSmokeTest : public ::testing::Test {
     for (int step = 1; step <= 6; ++step) Move(gx + (bx - gx) * step / 6, gy + (by - gy) * step / 6);
   }
 
+  // The grip below the panel, the button still held, moved there again a pixel to either side until
+  // the program tells the toolbar is off its panel (a busy program may have missed a move).
+  bool TornOff() {
+    int again = 0;
+    return RepeatUntil([&] { Move(bx + (++again % 2), by); },
+                       [&] { return s.Output().find("undocked") != std::string::npos; });
+  }
+  // The floating toolbar's window is on the screen, the window manager having taken it.
+  bool FloatingShown() {
+    return s.Xdotool({"search", "--sync", "--onlyvisible", "--name", "rk4t-toolbar-floating"}) == 0;
+  }
+
   SmokeSession s;
   int gx = 0, gy = 0, px = 0, py = 0, bx = 0, by = 0;
 };
 
 TEST_F(ToolBarSmokeTest, ATornOffToolBarDocksBack) {
   DragBelow();
-  EXPECT_TRUE(WaitFor([&] { return s.Output().find("undocked") != std::string::npos; }, 10s)) << "not torn off: " << s.Output();
+  EXPECT_TRUE(TornOff()) << "not torn off: " << s.Output();
   // The native floating window is exactly as large as the program made it (the system's smallest
   // window size once widened it beyond the toolbar).
   int fw = 0, fh = 0;
-  EXPECT_TRUE(WaitFor([&] { return PointAfter(s.Output(), "floating", fw, fh); }, 5s)) << s.Output();
+  EXPECT_TRUE(WaitFor([&] { return PointAfter(s.Output(), "floating", fw, fh); }, kPatience)) << s.Output();
   if (fw > 0) {
     ASSERT_EQ(s.Xdotool({"search", "--sync", "--onlyvisible", "--name", "rk4t-toolbar-floating", "getwindowgeometry"}), 0)
         << s.XdotoolLog();
@@ -71,7 +83,7 @@ TEST_F(ToolBarSmokeTest, ATornOffToolBarDocksBack) {
   }
   for (int step = 1; step <= 6; ++step) Move(bx + (px - bx) * step / 6, by + (py - by) * step / 6);
   ASSERT_EQ(s.Xdotool({"mouseup", "1"}), 0) << s.XdotoolLog();
-  const bool ended = WaitFor([&] { return ::waitpid(s.App().pid, nullptr, WNOHANG) == s.App().pid; }, 15s);
+  const bool ended = WaitFor([&] { return ::waitpid(s.App().pid, nullptr, WNOHANG) == s.App().pid; }, kPatience);
   if (ended) s.App().pid = -1;
   const std::string out = s.Output();
   EXPECT_TRUE(ended) << out;
@@ -81,18 +93,19 @@ TEST_F(ToolBarSmokeTest, ATornOffToolBarDocksBack) {
 
 TEST_F(ToolBarSmokeTest, KeysAfterATearOffReachTheFormsEdit) {
   DragBelow();
+  const bool tornOff = TornOff();
   ASSERT_EQ(s.Xdotool({"mouseup", "1"}), 0) << s.XdotoolLog();
-  ASSERT_TRUE(WaitFor([&] { return s.Output().find("undocked") != std::string::npos; }, 10s)) << s.Output();
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(tornOff) << s.Output();
+  ASSERT_TRUE(FloatingShown()) << s.XdotoolLog();
   // The floating window shown after the tear-off, and again after it was hidden from the form: each
   // time the edit the window manager keeps focused is where the letters go.
   ASSERT_EQ(s.Xdotool({"key", "--delay", "150", "a"}), 0) << s.XdotoolLog();
-  EXPECT_TRUE(WaitFor([&] { return s.Output().find("text 61 .") != std::string::npos; }, 10s)) << s.Output();
+  EXPECT_TRUE(WaitFor([&] { return s.Output().find("text 61 .") != std::string::npos; }, kPatience)) << s.Output();
   ASSERT_EQ(s.Xdotool({"key", "--delay", "300", "F2", "F2"}), 0) << s.XdotoolLog();
-  EXPECT_TRUE(WaitFor([&] { return s.Output().find("visible 1") != std::string::npos; }, 10s)) << s.Output();
-  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(WaitFor([&] { return s.Output().find("visible 1") != std::string::npos; }, kPatience)) << s.Output();
+  ASSERT_TRUE(FloatingShown()) << s.XdotoolLog();
   ASSERT_EQ(s.Xdotool({"key", "--delay", "150", "b"}), 0) << s.XdotoolLog();
-  EXPECT_TRUE(WaitFor([&] { return s.Output().find("text 61 62 .") != std::string::npos; }, 10s)) << s.Output();
+  EXPECT_TRUE(WaitFor([&] { return s.Output().find("text 61 62 .") != std::string::npos; }, kPatience)) << s.Output();
   const std::string out = s.Output();
   EXPECT_NE(out.find("visible 0"), std::string::npos) << out;
 }
