@@ -434,7 +434,7 @@ TEST(GridFormats, SmallHostileInputsAreRefusedOrLoadedAtTheCostOfAGenuineFile) {
   // What a genuine file of about their size costs, measured before each case in the same build and
   // on the same machine (a busy machine, or the sanitizers, slow both alike): a comma file of a
   // megabyte, 10,000 lines of 50 one-letter cells (half a million cells: much of what these inputs
-  // cost is cells made), loaded into the same table; the middle of three loads.
+  // cost is cells made), loaded into the same table.
   const AnsiString genuineFile = tmp / "genuine.csv"_a;
   const int genuineLines = 10000;
   {
@@ -443,14 +443,10 @@ TEST(GridFormats, SmallHostileInputsAreRefusedOrLoadedAtTheCostOfAGenuineFile) {
     WriteOs(genuineFile, repeat(line, genuineLines));
   }
   auto genuineCost = [&] {
-    double seconds[3];
-    for (double& s : seconds) {
-      auto g = Table();
-      s = Cost([&] { g->LoadFromCSV(genuineFile); }).Seconds;
-      EXPECT_EQ(g->RowCount(), genuineLines + 1) << "the genuine file loads whole";
-    }
-    std::sort(std::begin(seconds), std::end(seconds));
-    return seconds[1];
+    auto g = Table();
+    const double seconds = Cost([&] { g->LoadFromCSV(genuineFile); }).Seconds;
+    EXPECT_EQ(g->RowCount(), genuineLines + 1) << "the genuine file loads whole";
+    return seconds;
   };
   const AnsiString file = tmp / "файл.dat"_a;
   double worst = 0;
