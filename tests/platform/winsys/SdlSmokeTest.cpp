@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "XSession.h"
 
@@ -205,12 +206,20 @@ TEST_F(SdlSmoke, TheWindowManagerIsToldOnlyTheFrameButtonsOfTheStyles) {
   spy.pid = Spawn({xprop, "-spy", "-id", id, "WM_STATE"}, env, states.string());
   ASSERT_TRUE(WaitFor([&] { return ReadFile(states).find("window state: Normal") != std::string::npos; }, kPatience))
       << ReadFile(states);
+  // xprop reads the state when it takes the change in, which a busy xprop may do after the window
+  // came back: two changes after the minimise, the last one seen Normal, tell it as well.
+  auto reports = [](const std::string& told) {
+    std::vector<std::string> states;
+    for (std::size_t at = told.find("window state: "); at != std::string::npos; at = told.find("window state: ", at + 1))
+      states.push_back(told.substr(at + 14, told.find('\n', at) - at - 14));
+    return states;
+  };
+  const std::size_t before = reports(ReadFile(states)).size();
   RunToEnd({xdotool, "windowminimize", id}, env, (dir / "min.out").string(), kPatience);
   EXPECT_TRUE(WaitFor(
       [&] {
-        const std::string told = ReadFile(states);
-        const std::size_t iconic = told.find("window state: Iconic");
-        return iconic != std::string::npos && told.find("window state: Normal", iconic) != std::string::npos;
+        const std::vector<std::string> told = reports(ReadFile(states));
+        return told.size() >= before + 2 && told.back() == "Normal";
       },
       kPatience))
       << ReadFile(states);
