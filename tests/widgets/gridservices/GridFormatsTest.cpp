@@ -445,7 +445,9 @@ TEST(GridFormats, SmallHostileInputsAreRefusedOrLoadedAtTheCostOfAGenuineFile) {
   auto genuineCost = [&] {
     auto g = Table();
     const double seconds = Cost([&] { g->LoadFromCSV(genuineFile); }).Seconds;
-    EXPECT_EQ(g->RowCount(), genuineLines + 1) << "the genuine file loads whole";
+    int whole = 0;  // its lines in the grid, from the first cell to the last
+    for (int r = 0; r < g->RowCount(); ++r) whole += g->GetCellEx(0, r) == "a" && g->GetCellEx(49, r) == "x";
+    EXPECT_EQ(whole, genuineLines) << "the genuine file loads whole";
     return seconds;
   };
   const AnsiString file = tmp / "файл.dat"_a;
