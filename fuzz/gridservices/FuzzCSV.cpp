@@ -3,18 +3,19 @@
 // UTF-8 nor Windows-1251, or in no UTF-8 or UTF-16 after its mark; a table past the cell bound), each
 // with the grid untouched, keeps the grid within the bound and leaves it loadable. With the top bit
 // the grid it loaded is appended to the file (its delimiter left to the grid, or the one set), which
-// then loads as before with the grid's rows after it (or is refused for its size). A grid it loaded
-// saves (and, with the top bit, appends itself once more), and its file (Windows-1251, or UTF-8 after
-// the byte-order mark) loads again, unless the appended copy took it past the bound, with the
-// delimiter detected as the file was written with FieldDelimiter 0, to the texts the writer took
-// (rich text as its plain text, wide cells whole, without what CSV lacks) where they hold no line
-// break and no mark of JavaCSV. The two grids live across inputs, cut back before each; the bound is
+// then loads as before with the grid's rows after it (or is refused for its size) where a load
+// still takes the file's delimiter. A grid it loaded saves (and, with the top bit, appends itself
+// once more), and its file (Windows-1251, or UTF-8 after the byte-order mark) loads again, unless
+// the appended copy took it past the bound, with the delimiter detected as the file was written
+// with FieldDelimiter 0, to the texts the writer took (rich text as its plain text, wide cells
+// whole, without what CSV lacks) where they hold no line break and no mark of JavaCSV. The two grids live across inputs, cut back before each; the bound is
 // kept small so that inputs reach it; the files go to memory where there is one.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "fuzz/gridservices/FuzzGrids.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/CellText.h"
+#include "widgets/gridservices/CsvDelimiter.h"
 #include "widgets/gridservices/CsvEncoding.h"
 #include "widgets/gridservices/GridTextFile.h"
 #include "widgets/gridservices/OfficeFiles.h"
@@ -40,6 +42,16 @@ TAdvStringGrid& Reset(TAdvStringGrid& g, int cols, int rows) {
   return g;
 }
 const std::string kAgain = kName + ".again";
+
+// The delimiter a load of the scratch file takes (its text in one byte a character or UTF-8);
+// -1 for UTF-16.
+int DetectedInFile() {
+  std::ifstream in(kName, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const gridcsv::TCsvEncoding e = gridcsv::EncodingOf(bytes);
+  if (gridcsv::IsUtf16(e)) return -1;
+  return gridcsv::DetectDelimiter(std::string_view(bytes).substr(gridcsv::HasMark(e) ? 3 : 0));
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -103,20 +115,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   if ((flags & 128) && !(flags & 64) && !file.empty()) {
     // Rows appended to the file it loaded, in its encoding and with its delimiter, join its table:
-    // it loads as it did, then the rows appended (or is refused for its size). The grid keeps the
-    // columns it had before the load (and texts past the file's); as wide as its texts, it appends
-    // rows of the file's width, as a program that loaded the file alone does.
-    int width = firstCol + 1;
-    for (int r = first; r < g.RowCount(); ++r)
-      for (int c = width; c < g.ColCount(); ++c)
-        if (!g.GetCellEx(c, r).empty()) width = c + 1;
+    // it loads as it did, then the rows appended (or is refused for its size). Cut to the file's
+    // table (texts past it and the columns the grid had before the load go), the grid appends rows
+    // of the table's width, empty last fields and all, as a program that loaded the file alone does.
+    TAdvStringGrid& h = Reset(again, 1, 1);
+    h.SetJavaCSV(g.GetJavaCSV());
+    h.SetLoadCSVFirstLine(g.GetLoadCSVFirstLine());
+    h.SetFieldDelimiter(g.GetFieldDelimiter());
+    h.LoadFromCSV(kName);
+    const int tableWidth = h.ColCount();
+    // A table of no rows still shows one, empty: a file whose rows all went (its one line skipped)
+    // is told from one of an empty row only by its bytes.
+    bool rows = h.RowCount() > 1;
+    for (int c = 0; !rows && c < h.ColCount(); ++c) rows = !h.GetCellEx(c, 0).empty();
+    // A fixed column written beside a one-column table makes rows wider than it: they cannot join.
+    const int width = std::max(firstCol + tableWidth, g.GetFixedColsEx() + 1);
     g.SetColCountEx(width);
-    TAdvStringGrid& h = like(again);
+    bool fits = rows && width == firstCol + tableWidth;
+    const int detected = DetectedInFile();
+    like(h);
     h.LoadFromCSV(kName);
     std::vector<std::vector<AnsiString>> was(static_cast<std::size_t>(h.RowCount()));
     for (int r = 0; r < h.RowCount(); ++r)
       for (int c = 0; c < h.ColCount(); ++c) was[static_cast<std::size_t>(r)].push_back(h.GetCellEx(c, r));
     g.AppendToCSV(kName);
+    // Rows of the table's width appended to a ragged one (records of two widths, "-" in codes) may
+    // make another candidate agree best: the file is then another table, which reads as it stands.
+    fits = fits && (g.GetFieldDelimiter() != 0 || DetectedInFile() == detected);
     like(h);
     try {
       h.LoadFromCSV(kName);
@@ -126,12 +151,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const int old = static_cast<int>(was.size());
     Require(gridfile::FitsFileBounds(h.ColCount(), h.RowCount()));
-    // Rows of more fields than one do not join a file read as one column: no reading keeps both.
-    int fileWidth = 0;
-    for (const auto& row : was)
-      for (std::size_t c = 0; c < row.size(); ++c)
-        if (!row[c].empty()) fileWidth = std::max(fileWidth, static_cast<int>(c) + 1);
-    const bool fits = fileWidth > firstCol + 1 || width <= firstCol + 1;
     Require(!fits || h.RowCount() >= old + records);
     // The file's own rows; a file cut inside a quoted field has the quote closed after the line end
     // it ended with, which that field then keeps.
