@@ -235,8 +235,10 @@ bool LooksLikeValue(const TCsvField& f, char D) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
     if (c == D || kStrong.find(c) == std::string_view::npos) continue;
-    // A comma before a blank is prose; in a TAB table commas stand in texts ("a,b" lists).
-    if (c == ',' && (D == '\t' || (i + 1 < s.size() && s[i + 1] == ' '))) continue;
+    // A comma before a blank is prose; in a TAB table commas stand inside texts ("a,b" lists), but
+    // one that starts or ends a field or stands beside another (",1,,2") splits a "," table.
+    if (c == ',' && i + 1 < s.size() && s[i + 1] == ' ') continue;
+    if (c == ',' && D == '\t' && i > 0 && i + 1 < s.size() && s[i - 1] != ',' && s[i + 1] != ',') continue;
     return false;
   }
   return true;

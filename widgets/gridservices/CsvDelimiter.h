@@ -21,7 +21,8 @@
 //   digits alike: "BG-01" over "BG-02", "+7-495-1234567", "1-2-3" over "4-5-6") is one column: the
 //   sign joins the parts of each value.
 // - In a TAB table commas stand in texts ("b,c"): they do not count against its fields, so TAB wins
-//   over "," where both are in every line. A file named as a TAB file (".tsv") with a TAB outside
+//   over "," where both are in every line; a comma that starts or ends a field or stands beside
+//   another (",1,,2") still counts. A file named as a TAB file (".tsv") with a TAB outside
 //   quotes in every record is read at TAB.
 // - Where no candidate makes a table: a file whose first record (with the lines a quoted field in it
 //   runs over) holds text but no candidate outside quotes has one column ("Date" over 2026-12-15);

@@ -341,16 +341,16 @@ void TAdvStringGrid::OutputToCSV(const AnsiString& FileName, bool Append) {
   // Left to the grid, the delimiter of rows appended is the one a load finds in the file, so that
   // they join its table; a new or empty file, or one of one column, gets ",".
   const bool tabFile = IsTabFileName(FileName);
-  char delimiter = FFieldDelimiter;
-  if (!delimiter && !out.Existing().empty()) delimiter = gridcsv::DetectDelimiter(out.Existing(), tabFile);
-  if (!delimiter) delimiter = ',';
+  // The delimiter a load reads the file with: none for one column.
+  const char read = FFieldDelimiter || out.Existing().empty() ? FFieldDelimiter : gridcsv::DetectDelimiter(out.Existing(), tabFile);
+  const char delimiter = read ? read : ',';
   // The lines are made in UTF-8, which carries every text; the file takes them in its encoding.
   const std::string d = AnsiToUtf8(AnsiString(1, delimiter));
   // Rows appended start a line of their own, also where the file's last line has no line end, and
-  // after a closing quote where the file (cut short) ends inside a quoted field, which would take
-  // them in otherwise.
-  const std::string_view tail =
-      EndsInQuotes(out.Existing(), out.Utf8Text() ? d : AnsiString(1, delimiter)) ? "\"\r\n" : out.EndsOpen() ? "\r\n" : "";
+  // after a closing quote where the file (cut short) ends inside a quoted field as a load reads it,
+  // which would take them in otherwise.
+  const std::string inFile = !read ? std::string() : out.Utf8Text() ? d : AnsiString(1, read);
+  const std::string_view tail = EndsInQuotes(out.Existing(), inFile) ? "\"\r\n" : out.EndsOpen() ? "\r\n" : "";
   if (!tail.empty()) out.Add(tail);
   TDetectionGuard guard(out.Existing(), tail, FFieldDelimiter == 0, delimiter, tabFile);
   const int hidden = FExportHiddenColumns ? NumHiddenColumns() : 0;

@@ -218,6 +218,9 @@ TEST(CSVFiles, DelimiterDetection) {
       // TAB in every line against commas inside the texts: the TAB.
       {"a\tb,c\nd\te,f\n", '\t'},
       {"\xF1\xEB\xEE\xE2\xEE\tb,c,d\n\xF1\xEB\xEE\xE2\xEE\te,f\n", '\t'},
+      // ... but not against commas that start, end or double fields: a "," table with a TAB at the end.
+      {",1,,2\t\n,3,,4\t\n,5,,6\t\n", ','},
+      {"a,b,,c\td\ne,f,,g\th\n", ','},
       // A first line of text without a candidate: one column (0), whatever follows.
       {"Date\n2026-12-15\n", 0},
       {"\xD0\xE5\xE7\xE5\xF0\xE2\xF3\xE0\xF0\r\n\xD0\xC2\xD1-5000", 0},
@@ -719,8 +722,8 @@ TEST(CSVFiles, AppendsKeepTheFilesEncoding) {
   EXPECT_EQ(ReadOs(broken), odd);
 }
 
-// A file cut short inside a quoted field: rows appended start after a closing quote, so that they
-// are rows of their own and not the rest of that field. Python's csv module reads the file's own
+// A file cut short inside a quoted field (as a load reads it): rows appended start after a closing
+// quote, so that they are rows of their own and not the rest of that field. Python's csv module reads the file's own
 // rows as it read them before, then the rows appended, and so does our reader.
 TEST(CSVFiles, AppendsToAFileCutInsideAQuotedFieldStartRowsOfTheirOwn) {
   TempFolder tmp;
@@ -748,6 +751,18 @@ TEST(CSVFiles, AppendsToAFileCutInsideAQuotedFieldStartRowsOfTheirOwn) {
     for (int r = 0; r < h->RowCount(); ++r) read.push_back({AnsiToUtf8(h->GetCellEx(0, r)), AnsiToUtf8(h->GetCellEx(1, r))});
     EXPECT_EQ(HexRows(read) + "--\n", after);
   }
+  // A file of one column is read with no delimiter: a quote after its comma opens no field, and
+  // the rows appended follow its last line as they are.
+  const AnsiString file = tmp / "one.csv";
+  WriteOs(file, "Date\r\n2026\r\na,\"b");
+  TableGrid({{"x"}})->AppendToCSV(file);
+  EXPECT_EQ(ReadOs(file), "Date\r\n2026\r\na,\"b\r\nx\r\n");
+  auto h = NewGrid(1, 1);
+  h->LoadFromCSV(file);
+  std::vector<std::string> read;
+  for (int r = 0; r < h->RowCount(); ++r) read.push_back(AnsiToUtf8(h->GetCellEx(0, r)));
+  EXPECT_EQ(h->ColCount(), 1);
+  EXPECT_EQ(read, (std::vector<std::string>{"Date", "2026", "a,\"b", "x"}));
 }
 
 TEST(CSVFiles, FirstLineMaxRowsInsertGrowthProgressAndErrors) {
