@@ -173,10 +173,11 @@ TEST_F(MeasurementsWithUnit, PollingAsksTheTablesSensorsAndShowsTheirAnswers) {
   EXPECT_EQ(counts.count(4), 1u);
   EXPECT_EQ(counts.count(6), 1u);
   EXPECT_EQ(counts.at(4) + counts.at(6), static_cast<int>(requests.size()));
-  // Channels that never answered read "не подключен" after a sweep; the polled ones do not.
-  EXPECT_EQ(MainForm->SmallTableInfo->GetCellEx(11, 1), "не подключен"_a);
-  EXPECT_EQ(MainForm->SmallTableInfo->GetCellEx(0, 1), "");
+  // The polled channels show their answers; those that never answered read "не подключен" once a
+  // sweep (every 3 s) has come.
   EXPECT_EQ(MainForm->SmallTableInfo->GetCellEx(11, 5), "5");
+  EXPECT_TRUE(RunUntil([] { return MainForm->SmallTableInfo->GetCellEx(11, 1) == "не подключен"_a; }, kPatienceMs));
+  EXPECT_EQ(MainForm->SmallTableInfo->GetCellEx(0, 1), "");
   // Polling stopped: the polled channels fall silent after the time-out and are blanked too.
   EXPECT_TRUE(RunUntil([] { return MainForm->SmallTableInfo->GetCellEx(11, 5) == "не подключен"_a; }, kPatienceMs));
   EXPECT_EQ(MainForm->SmallTableInfo->GetCellEx(2, 5), "");
