@@ -320,7 +320,9 @@ TEST(CSVFiles, OurOwnFilesReadBackWithTheDelimiterDetected) {
     g->SetJavaCSV(c.java);
     const AnsiString file = tmp / ("own" + std::to_string(&c - cases) + ".csv");
     g->SaveToCSV(file);
-    if (c.lines) EXPECT_EQ(ReadOs(file).substr(0, Utf8ToAnsi(c.lines).size()), Utf8ToAnsi(c.lines));
+    if (c.lines) {
+      EXPECT_EQ(ReadOs(file).substr(0, Utf8ToAnsi(c.lines).size()), Utf8ToAnsi(c.lines));
+    }
     ExpectLoadsAs(file, c.rows, c.java);
     if (c.java) continue;
     files.push_back(file);
