@@ -1,11 +1,12 @@
 # Read by ctest when a build registers its tests per suite (RK4T_TEST_PER_SUITE, the sanitizer
 # tree's choice): each Google Test suite of an executable is one ctest test that runs the suite's
-# cases in one process. A sanitized test process takes half a CPU-second to start (relocating and
-# mapping a large executable, recording the allocations of static initialisers) and the leak check
-# at its end costs more, so the core suites start about 180 processes instead of 800. Every case
-# still runs; a failing one is named in the suite's output.
+# cases in one process (a suite of more than eight cases, eight of them at a time). A sanitized test
+# process takes half a CPU-second to start (relocating and mapping a large executable, recording the
+# allocations of static initialisers) and the leak check at its end costs more, so the core suites
+# start a few hundred processes instead of 800. Every case still runs; a failing one is named in the
+# test's output.
 #   rk4t_add_suites(<executable> <working folder> <environment> <labels>)
-# The suites are listed once per build of the executable (kept in <executable>.suites).
+# The cases are listed once per build of the executable (kept in <executable>.cases).
 function(rk4t_add_suites exe workdir env labels)
   # One test, with the properties every test of rk4t_test has (list values kept whole).
   macro(suite_test name)
@@ -21,7 +22,7 @@ function(rk4t_add_suites exe workdir env labels)
     suite_test("${base}_NOT_BUILT" "${exe}")
     return()
   endif()
-  set(listing "${exe}.suites")
+  set(listing "${exe}.cases")
   if(NOT EXISTS "${listing}" OR "${exe}" IS_NEWER_THAN "${listing}")
     execute_process(COMMAND "${exe}" --gtest_list_tests WORKING_DIRECTORY "${workdir}"
       OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
@@ -33,24 +34,71 @@ function(rk4t_add_suites exe workdir env labels)
       return()
     endif()
     # A suite's line starts in the first column and ends with its dot (and maybe "  # TypeParam =
-    # ..."); its cases follow, indented.
-    string(REGEX MATCHALL "\n[^ \n]+\\.[ \n]" found "\n${out}")
-    set(suites "")
-    foreach(line IN LISTS found)
-      string(REGEX REPLACE "^\n([^ \n]+)\\.[ \n]$" "\\1" suite "${line}")
-      if(NOT suite MATCHES "^DISABLED_")
-        list(APPEND suites "${suite}")
+    # ..."); its cases follow, indented (and maybe "  # GetParam() = ..."). Kept as "Suite.Case"
+    # lines.
+    string(REPLACE ";" "\\;" out "${out}")
+    string(REPLACE "\n" ";" lines "${out}")
+    set(cases "")
+    set(suite "")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^([^ ]+)\\.( .*)?$")
+        set(suite "${CMAKE_MATCH_1}")
+      elseif(line MATCHES "^  ([^ ]+)")
+        set(name "${CMAKE_MATCH_1}")
+        if(NOT suite STREQUAL "" AND NOT suite MATCHES "^DISABLED_" AND NOT name MATCHES "^DISABLED_")
+          string(APPEND cases "${suite}.${name}\n")
+        endif()
       endif()
     endforeach()
-    file(WRITE "${listing}" "${suites}")
+    file(WRITE "${listing}" "${cases}")
   endif()
-  file(READ "${listing}" suites)
-  if(suites STREQUAL "")
+  file(STRINGS "${listing}" cases)
+  if(cases STREQUAL "")
     suite_test("${base}_NO_SUITES" "${exe}" --gtest_list_tests)
     set_tests_properties("${base}_NO_SUITES" PROPERTIES PASS_REGULAR_EXPRESSION "^a listing without suites$")
     return()
   endif()
+  # A suite of many cases is cut into tests of kChunk cases each (named <suite>/1, /2, ...), so that
+  # no test runs for long beside the 300 s time-out on a small machine that is busy besides: one
+  # of 46 cases took three minutes under the sanitizers.
+  set(kChunk 8)
+  set(suites "")
+  foreach(c IN LISTS cases)
+    string(REGEX REPLACE "\\.[^.]*$" "" suite "${c}")
+    string(REGEX REPLACE "[^A-Za-z0-9_]" "_" key "${suite}")
+    if(NOT DEFINED "cases_${key}")
+      list(APPEND suites "${suite}")
+      set("cases_${key}" "")
+    endif()
+    list(APPEND "cases_${key}" "${c}")
+  endforeach()
   foreach(suite IN LISTS suites)
-    suite_test("${base}.${suite}" "${exe}" "--gtest_filter=${suite}.*")
+    string(REGEX REPLACE "[^A-Za-z0-9_]" "_" key "${suite}")
+    list(LENGTH "cases_${key}" count)
+    if(count LESS_EQUAL kChunk)
+      suite_test("${base}.${suite}" "${exe}" "--gtest_filter=${suite}.*")
+      continue()
+    endif()
+    set(part 0)
+    set(filter "")
+    set(inPart 0)
+    foreach(c IN LISTS "cases_${key}")
+      if(filter STREQUAL "")
+        set(filter "${c}")
+      else()
+        string(APPEND filter ":${c}")
+      endif()
+      math(EXPR inPart "${inPart} + 1")
+      if(inPart EQUAL kChunk)
+        math(EXPR part "${part} + 1")
+        suite_test("${base}.${suite}/${part}" "${exe}" "--gtest_filter=${filter}")
+        set(filter "")
+        set(inPart 0)
+      endif()
+    endforeach()
+    if(NOT filter STREQUAL "")
+      math(EXPR part "${part} + 1")
+      suite_test("${base}.${suite}/${part}" "${exe}" "--gtest_filter=${filter}")
+    endif()
   endforeach()
 endfunction()
