@@ -327,6 +327,10 @@ TEST_F(ConsoleOnScreen, ThePortFieldTakesALetterWindows1251LacksAsOneLetter) {
   keys.insert(keys.end(), 20, "Left");
   keys.push_back("BackSpace");
   Keys(terminal, keys, 40ms);
+  // A layout with "ü" on a key of its own: without one xdotool maps a spare key for the letter and
+  // takes the mapping back at once, and a busy program may read the key after that, as nothing.
+  const std::string log = (dir_ / "setxkbmap.log").string();
+  ASSERT_EQ(RunToEnd({Which("setxkbmap"), "-layout", "de"}, Env(), log, kPatience), 0) << ReadFile(log);
   Type(terminal, "\xC3\xBC");
   ScreenWithPainted(terminal)->Save("console_sdl_port_name_with_a_letter_typed.png");
   Keys(terminal, {"Return"});  // "ОК"

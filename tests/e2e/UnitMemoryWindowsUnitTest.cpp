@@ -160,8 +160,16 @@ TEST_F(MemoryWindowsWithUnit, TheImageIsReadSavedAndWrittenBack) {
   block[0] = 0x05;
   block[1] = 0x80;
   block[2] = 128;
+  const std::size_t answered = Answers().size();
   MainForm->SendRawFrame(MainForm->BuildRequest(100, CMD86WriteMemoryDumpBlock, block.data(), static_cast<int>(block.size())));
   ASSERT_TRUE(SimShows([&] { return Sim("image").data[1408] == 0xEE; }));
+  // Its answer read by the console before the window writes: taken later, it would stand for the
+  // answer to the window's first block.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return Answers().size() > answered && !CommPortOf(MainForm->CommHandle)->WaitReadable(0) && MainForm->RxFifo.Size() == 0;
+      },
+      kPatienceMs));
   EXPECT_EQ(Image(), unit);  // that answer 86 belonged to no write of the window
   // ... and the backup written back restores them.
   frmConstMemoryDump->AdvGlowButton1->Click();

@@ -58,6 +58,9 @@ TEST(MDIKeysSmoke, KeyTipsFromAChildMDIKeysAndTheFloatingToolBarMinimisedWithThe
   };
   ASSERT_TRUE(state({{"active", "Отчёт/normal"}, {"children", "3"}, {"focus", "Отчёт"}, {"float", "1"}})) << s.Output();
   EXPECT_TRUE(WaitFor([&] { return visibleWindow("rk4t-mdikeys-float"); }, kPatience)) << "the floating toolbar shows on the desktop";
+  // The keys go to the frame, which the window manager may have left for the floating toolbar.
+  ASSERT_TRUE(s.Focus("rk4t-mdikeys-smoke")) << s.XdotoolLog();
+  ASSERT_TRUE(state({{"focus", "Отчёт"}})) << s.Output();
 
   // Alt tapped in the child: the pager's tips, no menu loop.
   run({"key", "alt"});

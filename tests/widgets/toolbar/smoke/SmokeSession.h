@@ -62,6 +62,27 @@ class SmokeSession {
     return RunToEnd(Args, env_, (dir_ / "xdotool.log").string(), kPatience);
   }
   std::string XdotoolLog() const { return ReadFile(dir_ / "xdotool.log"); }
+  // Gives the window of that title the keyboard, as a click into it does, and waits until X has
+  // given it (the window manager tells a window active before that, and may activate a window the
+  // program showed later, a busy one long after it was shown).
+  bool Focus(const std::string& Title) {
+    const fs::path found = dir_ / "focus.out";
+    fs::remove(found);
+    if (RunToEnd({xdotool_, "search", "--sync", "--onlyvisible", "--name", Title}, env_, found.string(), kPatience) != 0)
+      return false;
+    std::string id;
+    std::istringstream(ReadFile(found)) >> id;
+    if (Xdotool({"windowactivate", "--sync", id}) != 0) return false;
+    return WaitFor(
+        [&] {
+          fs::remove(found);
+          RunToEnd({xdotool_, "getwindowfocus"}, env_, found.string(), kPatience);
+          std::string focused;
+          std::istringstream(ReadFile(found)) >> focused;
+          return focused == id;
+        },
+        kPatience);
+  }
   std::string Output() const { return ReadFile(out_); }
   const XSession& Session() const { return session_; }
   Child& App() { return app_; }
