@@ -233,7 +233,7 @@ const std::vector<TRuleCase>& RuleCases() {
   return cases;
 }
 
-TEST_F(DatabaseFiles, QueriesAnsweredAsAccessFromTheOtherReadersRows) {
+TEST_F(DatabaseQueries, QueriesAnsweredAsAccessFromTheOtherReadersRows) {
   // One run of mdb-reader a file, for every table its cases read.
   std::map<std::string, std::vector<std::string>> tables;
   for (const TRuleCase& c : RuleCases())
@@ -266,7 +266,7 @@ namespace {
 // Arithmetic as Access computes it, in nwind.mdb's orders (the first line of order 10248: 12 of
 // product 11 at 14.0000): currency exact, / a true division, + joining texts, dates moved by days;
 // columns named by their text as SQLite names them; what Access refuses refused with its reason.
-TEST_F(DatabaseFiles, ArithmeticAsAccessComputesIt) {
+TEST_F(DatabaseQueries, ArithmeticAsAccessComputesIt) {
   const AnsiString file = File("nwind.mdb");
   const std::string line = " FROM [Order Details] WHERE OrderID = 10248 AND ProductID = 11";
   struct Case {
@@ -342,7 +342,7 @@ TEST(DatabaseArithmetic, ExactNumbers) {
 
 // A query nested past any depth SQLite takes is refused by SQLite, never taken past the stack by
 // the arithmetic rewrite: its arithmetic is rewritten to a depth, and what lies deeper passed on.
-TEST_F(DatabaseFiles, DeepQueriesRefusedNotCrashed) {
+TEST_F(DatabaseQueries, DeepQueriesRefusedNotCrashed) {
   const std::string parens(20000, '('), closing(20000, ')');
   std::string minus, between;
   for (int i = 0; i < 20000; ++i) minus += "- ";
@@ -361,7 +361,7 @@ TEST_F(DatabaseFiles, DeepQueriesRefusedNotCrashed) {
 // Selects nested in a column: as deep as SQLite's parser takes them they answer; deeper, the rewrite
 // grows with the text, not with its square (each level names its column by the text below it), and
 // SQLite refuses the query.
-TEST_F(DatabaseFiles, NestedSelectsAnsweredOrRefusedInBoundedText) {
+TEST_F(DatabaseQueries, NestedSelectsAnsweredOrRefusedInBoundedText) {
   auto nested = [](int n) {
     std::string s = "1 + 2";
     for (int i = 0; i < n; ++i) s = "-(SELECT " + s + ")";
@@ -378,7 +378,7 @@ TEST_F(DatabaseFiles, NestedSelectsAnsweredOrRefusedInBoundedText) {
 
 // Tables named as the file lists them, quotes too: ab"""xxx of ucanaccess' test file, loaded by its
 // name and by queries that quote it, as mdb-reader reads it.
-TEST_F(DatabaseFiles, TableNamesWithQuotes) {
+TEST_F(DatabaseQueries, TableNamesWithQuotes) {
   const AnsiString file = File("names-ucanaccess-parameters.accdb");
   const TRows theirs = MdbReaderTables(file, {"ab\"\"\"xxx"}).at(0);
   ASSERT_EQ(theirs.size(), 4u);
@@ -399,7 +399,7 @@ namespace {
 // loads (a genuine file's "Tables", as mdb-reader reads it, and a third-party writer's table renamed
 // to each container's name by golden/RenameTable.py, as before its renaming), and a query naming a container that no table
 // of the file bears is refused as SQLite refuses any table there is not.
-TEST_F(DatabaseFiles, TablesNamedAsTheCatalogsContainers) {
+TEST_F(DatabaseQueries, TablesNamedAsTheCatalogsContainers) {
   auto g = RecordGrid();
   const AnsiString genuine = File("table-named-Tables.mdb");
   const TRows theirs = MdbReaderTables(genuine, {"Tables"}).at(0);
@@ -481,7 +481,7 @@ TJson JsonValue(std::string_view Json, std::size_t& At) {
 // Queries of each kind of Access's functions and operators on a Russian warehouse database, answered
 // as Access answers them: the answers computed by golden/AccessAnswers.py from the rows mdb-reader
 // reads, with Python's decimal (half to even) and case-folded texts, never from ours.
-TEST_F(DatabaseFiles, FunctionsAndOperatorsAnsweredAsAccessFromTheOtherReadersRows) {
+TEST_F(DatabaseQueries, FunctionsAndOperatorsAnsweredAsAccessFromTheOtherReadersRows) {
   const std::string src = std::getenv("RK4T_SOURCE_DIR") ? std::getenv("RK4T_SOURCE_DIR") : ".";
   const AnsiString file = File("storage-warehouse.mdb");
   const std::string json = Output("python3 " + Arg(src + "/tests/widgets/gridservices/golden/AccessAnswers.py") + " " + Arg(AnsiToUtf8(file)) +

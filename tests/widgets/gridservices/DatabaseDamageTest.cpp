@@ -26,7 +26,7 @@ using gridtest::RecordGrid;
 
 constexpr std::size_t kPage = 4096;
 
-TEST_F(DatabaseFiles, LostPagesNamedAsDamage) {
+TEST_F(DatabaseDamage, LostPagesNamedAsDamage) {
   const std::string good = gridtest::ReadOs(File("damage-staim-VikCenter_db1.mdb"));
   // Pages 56 and 76: data pages of Аренда_адресов (11 rows) and Станции_метро (164 rows); page 17:
   // the catalog's one data page.
@@ -73,7 +73,7 @@ TEST_F(DatabaseFiles, LostPagesNamedAsDamage) {
 // golden/UsageMapBits.py here) is damage named with the table and the page, where the library alone
 // read the table "whole" without that page's rows (13 rows as 12, 830 as 779): in genuine files of
 // Jet 3 and Jet 4 and in a table of 20,000 rows a third-party writer's layout holds (FlatRows.py).
-TEST_F(DatabaseFiles, PagesTheUsageMapNoLongerListsNamedAsDamage) {
+TEST_F(DatabaseDamage, PagesTheUsageMapNoLongerListsNamedAsDamage) {
   const std::string src = std::getenv("RK4T_SOURCE_DIR") ? std::getenv("RK4T_SOURCE_DIR") : ".";
   const AnsiString written = tmp_ / "flat-20000.mdb";
   Output("python3 " + Arg(src + "/tests/widgets/gridservices/golden/FlatRows.py") + " 20000 " + Arg(AnsiToUtf8(written)));
@@ -116,7 +116,7 @@ TEST_F(DatabaseFiles, PagesTheUsageMapNoLongerListsNamedAsDamage) {
 // usage maps lists a page that is no data page of its table, nor leaves out a page of its rows (the
 // pages Access wrote anew elsewhere and let go of keep the table's number and rows: they are in the
 // file's map of free pages, or their rows stand on the table's pages still).
-TEST_F(DatabaseFiles, GenuineTablesNeverNamedAsDamage) {
+TEST_F(DatabaseDamage, GenuineTablesNeverNamedAsDamage) {
   const char* files[] = {"nwind.mdb", "DateTestDatabase.mdb", "ASampleDatabase.accdb", "Kursovoi05102011.accdb", "materials.mdb",
                          "testIndexCodesV1997.mdb", "testEmoticonsV2010.accdb", "test_data_V2016_attachments.accdb",
                          "calcFieldTestV2010.accdb", "extDateTestV2019.accdb", "long-memos.mdb", "case-asptest-board.mdb",

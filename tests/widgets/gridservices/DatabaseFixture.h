@@ -176,4 +176,10 @@ class DatabaseFiles : public ::testing::Test {
   TFormatSettings saved_;
 };
 
+// The same fixture under other suite names: the sanitizer tree runs each suite as one test with a
+// bound of its own, and the database cases together outrun one.
+class DatabaseQueries : public DatabaseFiles {};
+class DatabaseDamage : public DatabaseFiles {};
+class DatabaseLargeFiles : public DatabaseFiles {};
+
 }  // namespace dbtest

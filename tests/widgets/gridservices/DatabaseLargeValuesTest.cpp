@@ -26,7 +26,7 @@ std::string Script() {
 // and a grouping (Пол holds "М", "м" and "Ж": two groups to Access) answer a few cells and are
 // answered; the table itself is refused for what it would answer. The answers as computed from
 // mdb-export's rows.
-TEST_F(DatabaseFiles, QueriesBoundedByWhatTheyAnswer) {
+TEST_F(DatabaseLargeFiles, QueriesBoundedByWhatTheyAnswer) {
   const int rows = 60'000;
   const AnsiString file = tmp_ / "rows.mdb";
   Output("python3 " + Arg(Script()) + " rows " + std::to_string(rows) + " " + Arg(AnsiToUtf8(file)));
@@ -85,7 +85,7 @@ std::string MemoText(std::size_t N) {
 // for 8,000,000), where mdb-export cuts it at its bind size; one of 9,000,000 (18 MB of UTF-16: its
 // length takes the fourth byte of its header, which both readers take for flags: mdb-reader fails
 // "Unknown memo type", mdb-export gives an empty cell) as the file holds it.
-TEST_F(DatabaseFiles, LongMemosWhole) {
+TEST_F(DatabaseLargeFiles, LongMemosWhole) {
   auto g = RecordGrid();
   for (const std::size_t chars : {1'000'000u, 9'000'000u}) {
     SCOPED_TRACE(chars);
