@@ -79,7 +79,8 @@ TEST(HostileMetafiles, EachPlaysInTwelveTimesTheGenuineFilesAnd100Mb) {
       genuine.push_back(ReadFile(file));
   }
   ASSERT_GE(genuine.size(), 15u);
-  // Measured again before each file.
+  // Measured again before every eighth file: the machine's load may change during the run, and
+  // measuring before each file cost the sanitized run minutes.
   auto genuineSeconds = [&] {
     return CostInChild([&] {
              for (const auto& bytes : genuine) PlayAsEverywhere(bytes);
@@ -87,9 +88,11 @@ TEST(HostileMetafiles, EachPlaysInTwelveTimesTheGenuineFilesAnd100Mb) {
                        60)
         .seconds;
   };
-  for (const auto& file : files) {
+  double bound = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::filesystem::path& file = files[i];
     const std::vector<unsigned char> bytes = ReadFile(file);
-    const double bound = 12 * genuineSeconds();
+    if (i % 8 == 0) bound = 12 * genuineSeconds();
     const Cost c = CostInChild([&] { PlayAsEverywhere(bytes); }, 60);
     const std::string name = file.parent_path().filename().string() + "/" + file.filename().string();
     std::printf("%-56s %8zu bytes  %6.3f s (%.2f of its bound)  %7.1f MB\n", name.c_str(), bytes.size(), c.seconds,
