@@ -22,6 +22,7 @@
 
 #include "fuzz/FuzzScratch.h"
 #include "fuzz/gridservices/FuzzGrids.h"
+#include "platform/rtl/CodePage.h"
 #include "widgets/grid/AdvGrid.h"
 #include "widgets/grid/CellText.h"
 #include "widgets/gridservices/CsvDelimiter.h"
@@ -43,13 +44,17 @@ TAdvStringGrid& Reset(TAdvStringGrid& g, int cols, int rows) {
 }
 const std::string kAgain = kName + ".again";
 
-// The delimiter a load of the scratch file takes (its text in one byte a character or UTF-8);
-// -1 for UTF-16.
+// The delimiter a load of the scratch file takes (UTF-16 read as UTF-8, as the reader reads it);
+// -1 for UTF-16 that does not convert.
 int DetectedInFile() {
   std::ifstream in(kName, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const gridcsv::TCsvEncoding e = gridcsv::EncodingOf(bytes);
-  if (gridcsv::IsUtf16(e)) return -1;
+  if (gridcsv::IsUtf16(e)) {
+    std::string text;
+    if (!Utf16BytesToUtf8(std::string_view(bytes).substr(gridcsv::HasMark(e) ? 2 : 0), gridcsv::IsBigEndian(e), text)) return -1;
+    return gridcsv::DetectDelimiter(text);
+  }
   return gridcsv::DetectDelimiter(std::string_view(bytes).substr(gridcsv::HasMark(e) ? 3 : 0));
 }
 }  // namespace
@@ -153,11 +158,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(gridfile::FitsFileBounds(h.ColCount(), h.RowCount()));
     Require(!fits || h.RowCount() >= old + records);
     // The file's own rows; a file cut inside a quoted field has the quote closed after the line end
-    // it ended with, which that field then keeps.
+    // it ended with, which that field then keeps (a wide cell too).
     for (int r = 0; fits && r < old; ++r)
       for (int c = 0; c < static_cast<int>(was[static_cast<std::size_t>(r)].size()); ++c) {
         const AnsiString& before = was[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-        Require(h.GetCellEx(c, r) == before || (r == old - 1 && h.GetCellEx(c, r) == before + "\r\n"));
+        Require(h.GetCellEx(c, r) == before || (r == old - 1 && CellTextToUtf8(h.GetCellEx(c, r)) == CellTextToUtf8(before) + "\r\n"));
       }
     for (int r = first; fits && r < g.RowCount(); ++r)
       for (int c = firstCol; c < g.ColCount(); ++c) {
