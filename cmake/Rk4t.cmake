@@ -128,6 +128,11 @@ function(rk4t_unity target)
   if(stale)
     file(REMOVE ${stale})
   endif()
+  if(generated)
+    # g++ exempts types of the main file from -Wsubobject-linkage; an included .cpp is not one.
+    set_source_files_properties(${generated} TARGET_DIRECTORY ${target} PROPERTIES
+      COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>")
+  endif()
   set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${generated})
 endfunction()
 

@@ -26,7 +26,7 @@ namespace {
 class FuzzGrid : public TAdvStringGrid {
  public:
   explicit FuzzGrid(TComponent* AOwner) : TAdvStringGrid(AOwner) {}
-  void Paint(TCanvas* C, int ACol, int ARow, TGridDrawState State) {
+  void PaintCell(TCanvas* C, int ACol, int ARow, TGridDrawState State) {
     DrawGridCell(C, ACol, ARow, TRect(1, 1, 119, 39), State);
   }
   void DropPictures() { FPictureCache->ClearPictures(); }
@@ -101,7 +101,7 @@ void Run(Desk& d, std::uint8_t flags, const std::string& format, const std::stri
     if (s.x < 0 || s.y < 0) __builtin_trap();
   }
   for (TGridDrawState state : {TGridDrawState(), TGridDrawState{gdSelected}, TGridDrawState{gdSelected, gdFocused}})
-    g->Paint(d.bitmap->Canvas(), 1, 1, state);
+    g->PaintCell(d.bitmap->Canvas(), 1, 1, state);
   g->SetCellEx(1, 1, "");
 }
 

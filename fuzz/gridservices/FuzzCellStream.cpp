@@ -24,7 +24,7 @@ void Require(bool ok) {
 class FuzzGrid : public TAdvStringGrid {
  public:
   explicit FuzzGrid(TComponent* AOwner) : TAdvStringGrid(AOwner) {}
-  void Paint(TCanvas* C, int ACol, int ARow) { DrawGridCell(C, ACol, ARow, TRect(0, 0, 80, 30), TGridDrawState()); }
+  void PaintCell(TCanvas* C, int ACol, int ARow) { DrawGridCell(C, ACol, ARow, TRect(0, 0, 80, 30), TGridDrawState()); }
 };
 
 // One form and grid for every input, built once.
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     canvas.SetSize(80, 30);
     for (int c = 0; c < g->ColCount(); ++c)
       for (int r = 0; r < g->RowCount(); ++r) {
-        g->Paint(canvas.Canvas(), c, r);
+        g->PaintCell(canvas.Canvas(), c, r);
         const TPoint room = g->GetCellGraphicSize(c, r);
         (void)room;
       }

@@ -114,3 +114,10 @@ struct GpGraphics {
   int compositing = CompositingQualityDefault;
   std::unique_ptr<GpRegion> clip;  // null: infinite
 };
+
+// Whether GdiplusStartup has run; every flat call but the start-up refuses to work before it.
+bool GdipStarted();
+#define CHECK_STARTED()                               \
+  do {                                                \
+    if (!GdipStarted()) return GdiplusNotInitialized; \
+  } while (0)

@@ -7,8 +7,6 @@
 #include "platform/gdiplus/GdiPlusInternal.h"
 #include "platform/graphics/SurfaceDC.h"
 
-bool GdipStarted();
-
 namespace {
 
 // A rectangle in world space by its edges.
@@ -249,9 +247,6 @@ void SetPen(cairo_t* cr, const GpPen* pen) {
   cairo_set_source_rgba(cr, ((pen->color >> 16) & 0xFF) / 255.0, ((pen->color >> 8) & 0xFF) / 255.0,
                         (pen->color & 0xFF) / 255.0, (pen->color >> 24) / 255.0);
 }
-
-#define CHECK_STARTED() \
-  if (!GdipStarted()) return GdiplusNotInitialized
 
 }  // namespace
 

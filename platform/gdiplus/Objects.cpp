@@ -20,9 +20,6 @@ bool gStarted = false;
 
 bool GdipStarted() { return gStarted; }
 
-#define CHECK_STARTED() \
-  if (!gStarted) return GdiplusNotInitialized
-
 GpStatus GdiplusStartup(std::uintptr_t* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output) {
   if (!token || !input) return InvalidParameter;
   if (input->GdiplusVersion != 1) return UnsupportedGdiplusVersion;

@@ -94,12 +94,10 @@ BOOL DrawEdge(HDC h, RECT* rc, UINT edge, UINT flags) {
       else { tl = dark; br = light; }
     }
   };
-  int drawn = 0;
   if (outer) {
     COLORREF tl, br;
     colors(outer, true, tl, br);
     Ring(dc, r, flags, tl, br);
-    ++drawn;
   }
   RECT in = r;
   if (outer) {
@@ -169,7 +167,7 @@ BOOL DrawFrameControl(HDC h, RECT* rcp, UINT type, UINT state) {
   auto buttonFace = [&](RECT r) -> RECT {
     if (!(state & DFCS_TRANSPARENT)) Box(dc, r.left, r.top, r.right, r.bottom, face);
     UINT edge = pushed || checked ? EDGE_SUNKEN : EDGE_RAISED;
-    UINT f = BF_RECT | BF_ADJUST | (state & DFCS_MONO ? BF_MONO : flat ? BF_FLAT : 0);
+    UINT f = BF_RECT | BF_ADJUST | (state & DFCS_MONO ? UINT(BF_MONO) : flat ? UINT(BF_FLAT) : 0u);
     if (pushed && flat) edge = BDR_SUNKENOUTER;
     DrawEdge(h, &r, edge, f);
     return r;

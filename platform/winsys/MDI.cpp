@@ -324,7 +324,8 @@ LRESULT ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 void DrawBox(HDC dc, const RECT& r, UINT kind, bool pushed, bool disabled) {
   if (r.IsEmpty()) return;
   RECT box = r;
-  DrawFrameControl(dc, &box, DFC_CAPTION, kind | (pushed ? DFCS_PUSHED : 0) | (disabled ? DFCS_INACTIVE : 0));
+  const UINT state = (pushed ? UINT(DFCS_PUSHED) : 0u) | (disabled ? UINT(DFCS_INACTIVE) : 0u);
+  DrawFrameControl(dc, &box, DFC_CAPTION, kind | state);
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ TEST_F(Record, FieldsAreScaledAndShownWithTheirPrecision) {
     std::copy(c.bytes.begin(), c.bytes.end(), d.begin() + c.at);
     const TMeasurementRecord rec(d.data(), static_cast<int>(d.size()));
     EXPECT_EQ(rec.ColumnText(c.column), c.text) << "column " << c.column;
-    if (c.accountingColumn) EXPECT_EQ(rec.AccountingText(c.accountingColumn), c.accountingText) << "column " << c.column;
+    if (c.accountingColumn) {
+      EXPECT_EQ(rec.AccountingText(c.accountingColumn), c.accountingText) << "column " << c.column;
+    }
   }
 }
 

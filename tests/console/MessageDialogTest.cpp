@@ -65,7 +65,7 @@ TEST_F(MessageDialog, LayoutFollowsTheTextAndTheKind) {
       } else {
         EXPECT_FALSE(d->BtnYes->Visible());
         EXPECT_EQ(d->BtnOk->Left(), (width - 75) / 2);
-        if (!c.wide) EXPECT_EQ(d->BtnOk->Left(), 72);
+        if (!c.wide) { EXPECT_EQ(d->BtnOk->Left(), 72); }
         Press(d->BtnOk);
       }
     });

@@ -199,7 +199,9 @@ TEST_F(ConsoleInUse, EveryButtonSendsItsOwnRequestWhereItIsDrawn) {
     for (const TButtonCase& b : w.buttons) {
       const std::string frame = ClickAndSee(window, b);
       EXPECT_EQ(frame.empty() ? -1 : Code(frame), b.code) << w.title << ": " << b.caption;
-      if (*b.data && !frame.empty()) EXPECT_EQ(frame.substr(5, std::strlen(b.data)), b.data) << w.title << ": " << b.caption;
+      if (*b.data && !frame.empty()) {
+        EXPECT_EQ(frame.substr(5, std::strlen(b.data)), b.data) << w.title << ": " << b.caption;
+      }
     }
     Click(window, w.close.first, w.close.second);
     ASSERT_TRUE(Gone(w.title)) << w.title;

@@ -134,16 +134,17 @@ class MeasurementsWithUnit : public ConsoleWithUnit {
       TAdvStringGrid* detail = MainForm->ChannelGrid(c);
       const int rows = detail->GetRowCountEx() - 1;
       EXPECT_LE(rows, counts[c]);
-      if (!startedFirst_) EXPECT_EQ(rows, counts[c]);
+      if (!startedFirst_) { EXPECT_EQ(rows, counts[c]); }
       const int skipped = std::max(0, counts[c] - rows);
       for (int i = 0; i < rows && skipped + i < counts[c]; ++i) {
         const TExpected m = Expect(measurements[c][static_cast<std::size_t>(skipped + i)]->Data());
         EXPECT_EQ(Cells(detail, i + 1, 1, 22), m.summary) << "row " << i + 1;
-        if (!m.stampTime.empty()) EXPECT_EQ(detail->GetCellEx(0, i + 1), m.stampTime) << "row " << i + 1;
+        if (!m.stampTime.empty()) { EXPECT_EQ(detail->GetCellEx(0, i + 1), m.stampTime) << "row " << i + 1; }
       }
       counts[c] = rows;
-      if (counts[c] > 0)
+      if (counts[c] > 0) {
         EXPECT_EQ(MainForm->ChannelSheet(c)->GetCaption(), "Адрес "_a + IntToStr(frame->Data()[0]));
+      }
     }
     return counts;
   }

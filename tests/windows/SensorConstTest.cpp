@@ -435,7 +435,6 @@ TEST_F(SensorConstWindow, FaultyAnswersChangeNothing) {
   std::string odd = frame(sensor);
   odd.erase(9, 1);
   auto shorter = [](std::vector<Byte> v) { v.pop_back(); return v; };
-  auto longer = [](std::vector<Byte> v) { v.push_back(1); return v; };
   const std::string faulty[] = {frame(shorter(channel)), frame(shorter(sensor)), badLrc, odd, Frame({100, 55, 0, 1}),
                                 Frame({100, 58})};
   for (const std::string& a : faulty) {

@@ -39,7 +39,7 @@ const TGlyphArt kGlyphs[] = {
       "......XXXX......", "...XXXXXXXXXX...", "...XXXXXXXXXX...", "...XXXXXXXXXX...", "...XXXXXXXXXX...",
       "......XXXX......", "......XXXX......", "......XXXX......", "................", "................",
       "................"}},
-    {dbAppend, "DBIMGINSERT", 0x1E8C2E, {}},
+    {dbAppend, "DBIMGINSERT", 0x1E8C2E, {}},  // append shows the insert glyph
     {dbDelete, "DBIMGDELETE", 0xC0281E,
      {"................", "................", "................", "................", "................",
       "................", "...XXXXXXXXXX...", "...XXXXXXXXXX...", "...XXXXXXXXXX...", "...XXXXXXXXXX...",
@@ -66,12 +66,6 @@ const TGlyphArt kGlyphs[] = {
       "....XXXX...XX...", "....XXX...XXX...", "....XXXXXXXX....", "....X.XXXX......", "................",
       "................"}},
 };
-
-const TGlyphArt* ArtOf(TDBGlowButtonType Type) {
-  for (const TGlyphArt& a : kGlyphs)
-    if (a.type == Type) return a.rows[0] ? &a : ArtOf(dbInsert);  // append shows the insert glyph
-  return nullptr;
-}
 
 const char* GlyphName(TDBGlowButtonType Type) {
   for (const TGlyphArt& a : kGlyphs)

@@ -46,7 +46,10 @@ class TAdvDateTimePicker : public TCustomDateTimePicker {
   ~TAdvDateTimePicker() override;
 
   TAdvDateTimeKind GetKind() const { return FAdvKind; }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"  // a kind of its own, set beside the base's, not over it
   void SetKind(TAdvDateTimeKind Value);
+#pragma GCC diagnostic pop
   TDateTime GetTimeEx();
   void SetTimeEx(TDateTime Value);
   TDateTime GetDateTimeEx();

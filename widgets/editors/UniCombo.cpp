@@ -193,7 +193,7 @@ void TASGUniCustomCombo::DrawButtonBorder(HDC DC) {
   r.left = cw - FButtonWidth - 2;
   InflateRect(&r, -2, -2);
   if (Is3DBorderButton()) {
-    UINT flags = BF_RECT | (GetDroppedDown() ? BF_FLAT : 0);
+    UINT flags = BF_RECT | (GetDroppedDown() ? UINT(BF_FLAT) : 0u);
     DrawEdge(DC, &r, FEtched ? EDGE_ETCHED : EDGE_RAISED, flags);
   } else {
     r.top += 1;

@@ -35,7 +35,7 @@ HDC FontHandle(TCanvas* C) {
   return C->Handle();
 }
 
-UINT VertFlag(TVAlignment VA) { return VA == vtaCenter ? DT_VCENTER : VA == vtaBottom ? DT_BOTTOM : 0; }
+UINT VertFlag(TVAlignment VA) { return VA == vtaCenter ? UINT(DT_VCENTER) : VA == vtaBottom ? UINT(DT_BOTTOM) : 0u; }
 
 // Right-to-left reading swaps the sides a text is aligned to.
 UINT BiDiFlags(UINT Flags, bool RightToLeft) {

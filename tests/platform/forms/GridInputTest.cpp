@@ -84,9 +84,9 @@ TEST_F(GridKeys, KeyTable) {
     EXPECT_EQ(g->Col(), k.toCol) << k.what;
     EXPECT_EQ(g->Row(), k.toRow) << k.what;
     EXPECT_EQ(g->Selection(), k.sel) << k.what;
-    if (std::string(k.what) == "row select: right scrolls only") EXPECT_EQ(g->LeftCol(), left + 1);
-    if (std::string(k.what) == "page down") EXPECT_EQ(g->TopRow(), 8);
-    if (std::string(k.what) == "ctrl+right: a page of columns") EXPECT_EQ(g->LeftCol(), 4);
+    if (std::string(k.what) == "row select: right scrolls only") { EXPECT_EQ(g->LeftCol(), left + 1); }
+    if (std::string(k.what) == "page down") { EXPECT_EQ(g->TopRow(), 8); }
+    if (std::string(k.what) == "ctrl+right: a page of columns") { EXPECT_EQ(g->LeftCol(), 4); }
     EXPECT_EQ(g->Handle(), GetFocus()) << k.what;
   }
 }

@@ -246,7 +246,7 @@ TEST_F(Actions, UpdatesRunAfterInputAndStateChangesButNotAfterPaintsAndLooksOnly
     Settle(app.get());
     EXPECT_EQ(updates > 0, c.updated);
     // The button follows the state whenever it changed.
-    if (allowed != before) EXPECT_EQ(button->GetEnabled(), allowed);
+    if (allowed != before) { EXPECT_EQ(button->GetEnabled(), allowed); }
   }
   KillTimer(button->Handle(), kLooks);
   // After the state change the button was disabled: the update ran with the new state.

@@ -70,7 +70,7 @@ TEST_F(Reflection, EditChangeReachesTheEditThroughItsParent) {
     }
   ASSERT_EQ(Count(editSeen, CN_COMMAND), 1);
   for (const TMessage& m : editSeen)
-    if (m.Msg == CN_COMMAND) EXPECT_EQ(HIWORD(m.WParam), EN_CHANGE);
+    if (m.Msg == CN_COMMAND) { EXPECT_EQ(HIWORD(m.WParam), EN_CHANGE); }
 }
 
 TEST_F(Reflection, EachNotificationKindFindsItsChild) {

@@ -335,10 +335,12 @@ TEST(FoundPictures, NoDecoderReadsPastTheEndOfItsBytes) {
                            for (const Bytes& bytes : files) DecodeCutsGuarded(bytes);
                          },
                          120).seconds;
-  if (seconds < 0)
-    for (std::size_t i = 0; i < files.size(); ++i)
+  if (seconds < 0) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
       EXPECT_GE(childcost::CostInChild([&] { DecodeCutsGuarded(files[i]); }).seconds, 0)
           << names[i] << ": a decoder crashed reading past the end (or took over 60 s)";
+    }
+  }
   EXPECT_GE(seconds, 0);
   // The JPEG whose last scan header lies in its last bytes is refused, as damaged.
   const Bytes jpeg = fixtures::PictureFile("found/jpeg-scan-header-in-last-bytes.jpg");

@@ -249,7 +249,7 @@ TEST_F(Drawing, XorDrawnTwiceRestoresThePicture) {
       LineTo(dc, 110, 30);
       MoveToEx(dc, 30, 0, nullptr);
       LineTo(dc, 70, 90);
-      if (pass == 0) EXPECT_NE(Snapshot(), before) << "rop " << rop << " drew nothing";
+      if (pass == 0) { EXPECT_NE(Snapshot(), before) << "rop " << rop << " drew nothing"; }
     }
     EXPECT_EQ(Snapshot(), before) << "rop " << rop;
     SetROP2(dc, R2_COPYPEN);

@@ -258,7 +258,7 @@ TEST_F(Metric, CheckBoxFrameControlKeepsItsScreenProportions) {
     SCOPED_TRACE(checked);
     Wipe();
     RECT rc(10, -10, 150, -150);  // device (8, 8)-(113, 113)
-    DrawFrameControl(dc, &rc, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (checked ? DFCS_CHECKED : 0));
+    DrawFrameControl(dc, &rc, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (checked ? UINT(DFCS_CHECKED) : 0u));
     RECT ink = Ink();
     // The 13-pixel screen box at twice the size, in the middle of the rectangle.
     EXPECT_NEAR(ink.Width(), 26, 2);

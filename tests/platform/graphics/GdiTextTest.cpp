@@ -286,7 +286,7 @@ TEST_F(Text, EllipsisKeepsTheTextInsideTheRectangle) {
     EXPECT_NE(shown.find("..."), std::string::npos) << shown;
     EXPECT_LE(Width(buf), limit) << shown;
     EXPECT_LE(Ink().right, limit);
-    if (c.flag == DT_END_ELLIPSIS) EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+    if (c.flag == DT_END_ELLIPSIS) { EXPECT_EQ(shown.substr(shown.size() - 3), "..."); }
   }
   char path[64] = "C:\\Program Files\\Unit\\settings.ini";
   RECT r(0, 0, 110, 20);

@@ -187,7 +187,7 @@ TEST(PictureStreaming, EveryKindComesBackThroughBothFormsInTheLibraryLayout) {
       EXPECT_EQ(g->Height(), h.GetPicture()->Height());
       EXPECT_EQ(TopLeft(g), TopLeft(h.GetPicture()->Graphic()));
       EXPECT_EQ(StreamedData(&back, "Picture.Data"), data);
-      if (auto* gif = dynamic_cast<TGIFImage*>(g)) EXPECT_EQ(gif->FrameCount(), 2);
+      if (auto* gif = dynamic_cast<TGIFImage*>(g)) { EXPECT_EQ(gif->FrameCount(), 2); }
     }
   }
 }

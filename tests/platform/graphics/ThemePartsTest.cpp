@@ -108,7 +108,9 @@ TEST(ThemeParts, EveryPartAndStateOfTheWidgetSet) {
     }
     // Hot, pressed, disabled and the rest each look unlike the normal state.
     for (size_t i = 1; i < looks.size(); ++i)
-      if (!row.flat || row.states[i] != TS_DISABLED) EXPECT_TRUE(looks[i] != looks[0]) << "state " << row.states[i];
+      if (!row.flat || row.states[i] != TS_DISABLED) {
+        EXPECT_TRUE(looks[i] != looks[0]) << "state " << row.states[i];
+      }
     CloseThemeData(theme);
     y += kRowH;
   }

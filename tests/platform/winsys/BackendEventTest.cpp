@@ -223,7 +223,7 @@ TEST_F(BackendEvents, ADisabledWindowTheDesktopActivatesPassesTheKeyboardToItsDi
     winsys::NativeActivated(service, true);
     EXPECT_EQ(GetActiveWindow(), dialog) << relation;
     EXPECT_NE(GetFocus(), button) << relation;
-    if (dialog) EXPECT_EQ(winsys::Headless()->Native(dialog)->raised, raised + 1) << relation;
+    if (dialog) { EXPECT_EQ(winsys::Headless()->Native(dialog)->raised, raised + 1) << relation; }
     // Focus put on the button by the program itself still lets no key through.
     SetFocus(button);
     log.clear();

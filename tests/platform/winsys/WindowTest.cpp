@@ -363,7 +363,7 @@ TEST_F(WindowGeometry, SeveralMonitorsAreFoundByPointRectangleAndNearness) {
     ASSERT_TRUE(GetMonitorInfo(m, &mi)) << c.p.x << "," << c.p.y;
     EXPECT_EQ(mi.rcMonitor, c.monitor == 1 ? RECT(0, 0, 1280, 1024) : second) << c.p.x << "," << c.p.y;
     EXPECT_EQ((mi.dwFlags & MONITORINFOF_PRIMARY) != 0, c.monitor == 1);
-    if (c.monitor == 2) EXPECT_EQ(mi.rcWork, secondWork);
+    if (c.monitor == 2) { EXPECT_EQ(mi.rcWork, secondWork); }
   }
   const RECT mostlySecond(1200, 100, 1500, 200);
   MONITORINFO mi;

@@ -177,7 +177,7 @@ TEST_F(PickerTest, FlatBorderByStyleAndCtl3D) {
     EXPECT_EQ(left == 0xB99D7F && top == 0xB99D7F, c.flatFrame);
     EXPECT_EQ(left == face && top == face, c.parentRing);
     // Flat looks cover the line inside the top edge in the parent's colour.
-    if (!c.ctl3d) EXPECT_EQ(inner, face);
+    if (!c.ctl3d) { EXPECT_EQ(inner, face); }
     delete p;
   }
 }

@@ -129,7 +129,7 @@ TEST_F(HeldLetters, KeySequencesAndTheMouseStoreTheTextShown) {
       EXPECT_TRUE(HeldCharsWhole(text)) << AnsiToUtf8(text);
       EXPECT_EQ(AnsiToOsName(e->GetText()), shown);
       EXPECT_EQ(e->GetText(), *OsNameToAnsi(shown));
-      if (kind.takesLetters || !c.refused) EXPECT_EQ(LettersBefore(e->GetText(), e->GetSelStart()), c.caret);
+      if (kind.takesLetters || !c.refused) { EXPECT_EQ(LettersBefore(e->GetText(), e->GetSelStart()), c.caret); }
       EXPECT_EQ(CharStartAt(e->GetText(), std::size_t(e->GetSelStart())), std::size_t(e->GetSelStart()));
       delete control;
       Pump();

@@ -346,7 +346,7 @@ TEST_F(GridBalloons, TheTextOfTheCellIsCutAt1024AndTheTitleAt100) {
   g->SetCells(1, 2, "short");
   AnsiString title;
   int icon = -1;
-  g->OnCellBalloon = [&](TObject*, int c, int r, AnsiString& ATitle, AnsiString& AText, int& AIcon) {
+  g->OnCellBalloon = [&](TObject*, int c, int r, AnsiString& ATitle, AnsiString& /*AText*/, int& AIcon) {
     icon = AIcon;
     title = ATitle;
     if (c == 1 && r == 2) {

@@ -133,7 +133,7 @@ TEST_F(GridEditors, TheComboCompletesFromItsItemsThenFromLookupItems) {
     EXPECT_EQ(c->GetText(), k.text);
     EXPECT_EQ(c->GetSelStart(), k.selStart);
     EXPECT_EQ(c->GetSelLength(), k.selLength);
-    if (k.itemIndex >= 0) EXPECT_EQ(c->ItemIndex(), k.itemIndex);
+    if (k.itemIndex >= 0) { EXPECT_EQ(c->ItemIndex(), k.itemIndex); }
   }
 }
 
@@ -411,7 +411,7 @@ TEST_F(GridEditors, PastesPerKindAndLimit) {
     AnsiString out;
     const bool ok = PastedText(k.kind, k.text, k.selStart, k.selLength, k.value, k.limit, out);
     EXPECT_EQ(ok, k.result != nullptr);
-    if (ok && k.result) EXPECT_EQ(out, k.result);
+    if (ok && k.result) { EXPECT_EQ(out, k.result); }
   }
 }
 

@@ -425,7 +425,7 @@ TEST_F(GridKeys, TabWalksTheTabStops) {
     std::vector<std::string> changing;
     for (const std::string& e : log)
       if (e.find("Changing") != std::string::npos) changing.push_back(e);
-    if (!k.events.empty()) EXPECT_EQ(changing, k.events);
+    if (!k.events.empty()) { EXPECT_EQ(changing, k.events); }
     for (TCustomForm* f : forms) delete f;
     forms.clear();
   }

@@ -66,13 +66,13 @@ TEST_F(GridWndProc, WheelActions) {
     if (k.ctrl) winsys::KeyEvent(VK_CONTROL, false, false);
     Pump();
     EXPECT_EQ(g->Row(), k.row);
-    if (k.topMove != 0) EXPECT_EQ(g->TopRow(), top + k.topMove);
+    if (k.topMove != 0) { EXPECT_EQ(g->TopRow(), top + k.topMove); }
     if (k.parentTakes) {
       EXPECT_EQ(parentHeard, 1);
       EXPECT_EQ(g->TopRow(), top);
     }
     EXPECT_EQ(g->ColWidths(1), k.ctrl ? width + 3 : width) << "Ctrl zooms by the lines of a notch";
-    if (k.increment != 0) EXPECT_EQ(g->wheelDeltas, (std::vector<int>{3 - 1}));
+    if (k.increment != 0) { EXPECT_EQ(g->wheelDeltas, (std::vector<int>{3 - 1})); }
   }
 }
 

@@ -76,7 +76,7 @@ TEST(Grouping, RunsOfEqualValuesGetHeaderAndSummaryRows) {
     EXPECT_EQ(g->GetColors(1, 1), clYellow);
     EXPECT_EQ(g->GetColors(2, 1) == clYellow, !k.mergeHeader) << "merged: only the merged cell is coloured";
     EXPECT_EQ(g->IsMergedCell(2, 1), k.mergeHeader);
-    if (k.summary) EXPECT_EQ(g->GetColors(1, 4), clAqua);
+    if (k.summary) { EXPECT_EQ(g->GetColors(1, 4), clAqua); }
     EXPECT_EQ(g->GetColors(1, 2), clNone) << "data rows keep their looks";
   }
 }

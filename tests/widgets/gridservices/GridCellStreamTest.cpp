@@ -353,11 +353,11 @@ TEST(CellStreamGraphics, EveryKindComesBackWithItsFieldsAndAnObjectOfItsOwn) {
       const TCellGraphic* b = h->GetCellGraphic(c, r);
       ASSERT_TRUE(a && b) << c << "," << r;
       for (PPropInfo p : GetPropList(TCellGraphic::StaticClass())) {
-        if (p->GetOrd) EXPECT_EQ(p->GetOrd(a), p->GetOrd(b)) << p->Name << " " << c << "," << r;
-        if (p->GetStr) EXPECT_EQ(p->GetStr(a), p->GetStr(b)) << p->Name << " " << c << "," << r;
-        if (p->GetFloat) EXPECT_EQ(p->GetFloat(a), p->GetFloat(b)) << p->Name << " " << c << "," << r;
+        if (p->GetOrd) { EXPECT_EQ(p->GetOrd(a), p->GetOrd(b)) << p->Name << " " << c << "," << r; }
+        if (p->GetStr) { EXPECT_EQ(p->GetStr(a), p->GetStr(b)) << p->Name << " " << c << "," << r; }
+        if (p->GetFloat) { EXPECT_EQ(p->GetFloat(a), p->GetFloat(b)) << p->Name << " " << c << "," << r; }
       }
-      if (a->CellContent) EXPECT_NE(a->CellContent, b->CellContent) << c << "," << r;
+      if (a->CellContent) { EXPECT_NE(a->CellContent, b->CellContent) << c << "," << r; }
     }
   auto sameCorners = [](TBitmap* b, int w, int h) {
     ASSERT_TRUE(b);

@@ -501,7 +501,7 @@ TEST_F(GridClipboard, SmartFillOfEachKind) {
     g->SetSelectionEx(c.sel);
     g->PasteSelectionFromClipboard();
     EXPECT_EQ(Column(g.get(), 1, 1, 6).substr(0, c.column.size()), c.column);
-    if (c.events >= 0) EXPECT_EQ(events, c.events);
+    if (c.events >= 0) { EXPECT_EQ(events, c.events); }
   }
   // Along a row: 10 and 20 give 30, 40.
   auto g = Editable(6, 2);

@@ -289,7 +289,7 @@ TEST_F(FootersTest, SearchButtonLooksFollowControlStyle) {
     TSearchPanel* p = Panel(g);
     for (TAdvGridButton* b : {p->ForwardButton(), p->BackwardButton(), p->HighlightButton()}) {
       EXPECT_EQ(b->GetFlat(), c.flat) << int(c.style) << c.theme;
-      if (c.xp >= 0) EXPECT_EQ(b->GetAutoXPStyle(), c.xp == 1) << int(c.style) << c.theme;
+      if (c.xp >= 0) { EXPECT_EQ(b->GetAutoXPStyle(), c.xp == 1) << int(c.style) << c.theme; }
       EXPECT_EQ(b->GetAutoThemeAdapt(), c.themed) << int(c.style) << c.theme;
     }
   }

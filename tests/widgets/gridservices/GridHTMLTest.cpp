@@ -135,7 +135,7 @@ TEST_F(HTMLExport, CellElementsSpansLinksEscapesAndWidths) {
     c.setup(g.get());
     const std::string html = AnsiToUtf8(g->SaveToHTMLString());
     EXPECT_NE(html.find(c.contains), std::string::npos) << html;
-    if (c.absent) EXPECT_EQ(html.find(c.absent), std::string::npos) << html;
+    if (c.absent) { EXPECT_EQ(html.find(c.absent), std::string::npos) << html; }
   }
 }
 

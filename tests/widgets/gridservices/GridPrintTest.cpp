@@ -567,7 +567,7 @@ TEST_F(GridPrintJob, PrintStartChoosesOrCancelsThePages) {
     EXPECT_EQ(offered, 4);
     EXPECT_EQ(drawn, k.drawn);
     EXPECT_EQ(spooler->jobs.size(), k.submitted ? 1u : 0u);
-    if (k.submitted) EXPECT_EQ(spooler->jobs[0], "Таблица");
+    if (k.submitted) { EXPECT_EQ(spooler->jobs[0], "Таблица"); }
     EXPECT_FALSE(Printer()->Printing());
     if (k.submitted) {
       EXPECT_EQ(g->GetPrintPageCount(), k.to);

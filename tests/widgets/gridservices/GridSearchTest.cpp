@@ -170,7 +170,7 @@ TEST(Find, EightBitTextsFindWideCellsByTheirCharacters) {
 class TCountingGrid : public TAdvStringGrid {
  public:
   using TAdvStringGrid::TAdvStringGrid;
-  void ExportNotification(TGridExportState State, int ARow) override { Seen.push_back(State); }
+  void ExportNotification(TGridExportState State, int /*ARow*/) override { Seen.push_back(State); }
   std::vector<TGridExportState> Seen;
 };
 

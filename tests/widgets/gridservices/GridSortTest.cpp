@@ -268,7 +268,8 @@ std::unique_ptr<TAdvStringGrid> RandomGrid(std::mt19937& rnd, int rows) {
     g->SetCellEx(1, r, IntToStr(static_cast<int>(rnd() % 50) - 10));
     g->SetCellEx(2, r, words[rnd() % std::size(words)]);
     char d[16];
-    std::snprintf(d, sizeof d, "%02u.%02u.20%02u", rnd() % 28 + 1, rnd() % 12 + 1, rnd() % 30);
+    std::snprintf(d, sizeof d, "%02u.%02u.20%02u", unsigned(rnd() % 28 + 1), unsigned(rnd() % 12 + 1),
+                  unsigned(rnd() % 30));
     g->SetCellEx(3, r, rnd() % 5 ? d : "");
   }
   return g;

@@ -269,8 +269,8 @@ TEST_F(ButtonTest, GlyphPlacementOnAVerticalBar) {
         }
     ASSERT_GT(n, 0) << int(c.Position);
     const int cx = sx / n - b->Width() / 2, cy = sy / n - b->Height() / 2;
-    if (c.Dx) EXPECT_GT(c.Dx * cx, 2) << int(c.Position) << " x " << cx;
-    if (c.Dy) EXPECT_GT(c.Dy * cy, 2) << int(c.Position) << " y " << cy;
+    if (c.Dx) { EXPECT_GT(c.Dx * cx, 2) << int(c.Position) << " x " << cx; }
+    if (c.Dy) { EXPECT_GT(c.Dy * cy, 2) << int(c.Position) << " y " << cy; }
     delete b;
   }
 }

@@ -94,9 +94,9 @@ TEST_F(PagerTest, RemovingAndMovingPagesKeepsAValidActivePage) {
     EXPECT_EQ(active ? active->GetText() : AnsiString(), c.ActiveAfter);
     const int index = pager->GetActivePageIndex();
     EXPECT_TRUE(index == -1 || (index >= 0 && index < pager->GetAdvToolBarPageCount()));
-    if (active) EXPECT_TRUE(active->GetVisible());
+    if (active) { EXPECT_TRUE(active->GetVisible()); }
     for (int i = 0; i < pager->GetAdvToolBarPageCount(); ++i)
-      if (pager->GetAdvPages(i) != active) EXPECT_FALSE(pager->GetAdvPages(i)->GetVisible());
+      if (pager->GetAdvPages(i) != active) { EXPECT_FALSE(pager->GetAdvPages(i)->GetVisible()); }
     pager->OnChanging = nullptr;
     pager->OnChange = nullptr;
     if (c.Remove >= 0) delete pages[c.Remove];

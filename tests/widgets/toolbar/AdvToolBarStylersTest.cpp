@@ -184,9 +184,9 @@ TEST_F(ToolBarTest, EachDecorativeLookGivesGlowButtonsItsOwnFaces) {
     TAdvGlowButton* g = DropGlow(bar, 40, 20, advglowbutton::bsLarge, "Open");
     const TGlowButtonAppearance* a = g->GetAppearance();
     const TButtonAppearance* b = s->GetButtonAppearance();
-    if (b->GetColorHot() != clNone) EXPECT_EQ(a->GetColorHotTo(), b->GetColorHot());
-    if (b->GetColorDown() != clNone) EXPECT_EQ(a->GetColorDownTo(), b->GetColorDown());
-    if (style != bsWhidbey) EXPECT_EQ(a->GetColorTo(), b->GetColor());
+    if (b->GetColorHot() != clNone) { EXPECT_EQ(a->GetColorHotTo(), b->GetColorHot()); }
+    if (b->GetColorDown() != clNone) { EXPECT_EQ(a->GetColorDownTo(), b->GetColorDown()); }
+    if (style != bsWhidbey) { EXPECT_EQ(a->GetColorTo(), b->GetColor()); }
     EXPECT_EQ(s->GetCompactGlowButtonAppearance()->GetColorHotTo(), a->GetColorHotTo());
     faces.push_back({a->GetColorTo(), a->GetColorMirrorTo(), a->GetColorHotTo(), a->GetColorDownTo()});
   }

@@ -79,7 +79,7 @@ TEST_F(ToolBarTest, ShowcaseOfTheOptionWindowWithItsMenus) {
   TATBPopupPanel* sp = sub->GetPopupPanel();
   const TRect checked = sp->GetItems()->GetItem(0)->Rect;
   const TColor check = styler->CurrentMenuStyler()->GetIconBar()->GetCheckColorFrom();
-  if (check != clNone) EXPECT_EQ(ScreenPixel(sp, checked.left + 3, checked.top + 3), ColorToRGB(check));
+  if (check != clNone) { EXPECT_EQ(ScreenPixel(sp, checked.left + 3, checked.top + 3), ColorToRGB(check)); }
 }
 
 TEST_F(ToolBarTest, ShowcaseOfACompactToolBarWithItsWindow) {

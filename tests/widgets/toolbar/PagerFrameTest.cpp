@@ -539,3 +539,7 @@ TEST_F(PagerMDITest, LoadingAppliesAutoMDIButtonsAtTheEnd) {
 }
 
 }  // namespace
+
+RK4T_PUBLISHED(TFakeQAT)
+RK4T_PUBLISHED(TAdvShapeButton)
+RK4T_PUBLISHED(TOtherButton)

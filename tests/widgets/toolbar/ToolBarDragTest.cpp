@@ -366,8 +366,9 @@ TEST_F(DragTest, TheFloatingWindowTakesANewLook) {
   const TColor face = s->GetColor()->GetColorTo() != clNone ? s->GetColor()->GetColorTo() : s->GetColor()->GetColor();
   EXPECT_EQ(w->GetColor(), face);
   Pump();
-  if (s->GetFloatingWindowBorderColor() != clNone)
+  if (s->GetFloatingWindowBorderColor() != clNone) {
     EXPECT_EQ(Pixel(w, 1, 20), ColorToRGB(s->GetFloatingWindowBorderColor())) << "the frame as painted";
+  }
 }
 
 // Every road out of the floating window frees it (none stays behind on screen, empty) and the

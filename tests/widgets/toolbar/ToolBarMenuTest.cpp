@@ -425,7 +425,7 @@ TEST_F(MenuBarTest, WindowListWhileTheWindowMenuIsOpen) {
     for (int i = 0; i < items->Count(); ++i) {
       shown.push_back(items->Items(i)->GetCaption());
       checked.push_back(items->Items(i)->GetChecked());
-      if (i > 0) EXPECT_TRUE(items->Items(i)->GetRadioItem());
+      if (i > 0) { EXPECT_TRUE(items->Items(i)->GetRadioItem()); }
     }
     Key(VK_ESCAPE);
   });

@@ -323,7 +323,9 @@ TEST_F(StyleFileTest, ASwitchOfLookOrALoadIsOneBroadcast) {
     TAdvGlowButton* g = DropGlow(bar, 40, 20, advglowbutton::bsLarge, "Open");
     c.Do();
     ASSERT_EQ(ear->Kinds.size(), 1u);
-    if (c.Styler == office) EXPECT_EQ(ear->Kinds[0], TCustomAdvToolBarStyler::ckAssignment) << "many kinds changed";
+    if (c.Styler == office) {
+      EXPECT_EQ(ear->Kinds[0], TCustomAdvToolBarStyler::ckAssignment) << "many kinds changed";
+    }
     EXPECT_EQ(bar->GetColor(), c.Styler->GetColor()->GetColor());
     if (c.Styler->GetComponentStyle() == tsCustom) {  // else the button wears the office look itself
       EXPECT_EQ(g->GetAppearance()->GetColor(), c.Styler->GetGlowButtonAppearance()->GetColor());

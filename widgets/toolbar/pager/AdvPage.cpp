@@ -132,9 +132,9 @@ void TAdvPageScrollButton::Paint() {
 
 TAdvPage::TAdvPage(TComponent* AOwner)
     : TCustomControl(AOwner),
-      FOfficeHint(std::make_unique<TAdvHintInfo>()),
       FToolBars(std::make_unique<TDbgList>()),
-      FScroller(std::make_unique<TATBTabScroller>()) {
+      FScroller(std::make_unique<TATBTabScroller>()),
+      FOfficeHint(std::make_unique<TAdvHintInfo>()) {
   TControlStyle style = ControlStyle();
   style.Include(csAcceptsControls);
   style.Exclude(csOpaque);

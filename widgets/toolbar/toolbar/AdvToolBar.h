@@ -123,7 +123,7 @@ class IAdvToolBarHost {
   // The look of the tab group of the active page the host is, none elsewhere.
   virtual TGroupAppearance* HostGroupAppearance() const { return nullptr; }
   // The option picture toolbars on the host draw when they take their parent's (none: their own).
-  virtual TGDIPPicture* HostOptionPicture(bool Enabled) const { return nullptr; }
+  virtual TGDIPPicture* HostOptionPicture(bool /*Enabled*/) const { return nullptr; }
 
  protected:
   ~IAdvToolBarHost() = default;

@@ -230,7 +230,7 @@ void TAdvCustomToolBar::SetCompactMode(bool Value) {
 
 void TAdvCustomToolBar::UpdateCompactWindow(bool MoveControls) {
   TAdvCustomToolBar* clone = FCompactToolBar;
-  if (!clone || !FCompact && !MoveControls) return;
+  if (!clone || (!FCompact && !MoveControls)) return;
   clone->SetToolBarStyler(FToolBarStyler == FInternalToolBarStyler ? nullptr : FToolBarStyler);
   clone->FAutoPositionControls = false;
   clone->TControl::SetAutoSize(false);
