@@ -350,7 +350,10 @@ void TAdvStringGrid::OutputToCSV(const AnsiString& FileName, bool Append) {
   // after a closing quote where the file (cut short) ends inside a quoted field as a load reads it,
   // which would take them in otherwise.
   const std::string inFile = !read ? std::string() : out.Utf8Text() ? d : AnsiString(1, read);
-  const std::string_view tail = EndsInQuotes(out.Existing(), inFile) ? "\"\r\n" : out.EndsOpen() ? "\r\n" : "";
+  // A load that skips the first line starts reading after its line end, as the reader does.
+  std::string_view loaded = out.Existing();
+  if (!FLoadCSVFirstLine) loaded.remove_prefix(gridcsv::AfterBreak(loaded, std::min(loaded.find_first_of("\r\n"), loaded.size())));
+  const std::string_view tail = EndsInQuotes(loaded, inFile) ? "\"\r\n" : out.EndsOpen() ? "\r\n" : "";
   if (!tail.empty()) out.Add(tail);
   TDetectionGuard guard(out.Existing(), tail, FFieldDelimiter == 0, delimiter, tabFile);
   const int hidden = FExportHiddenColumns ? NumHiddenColumns() : 0;
