@@ -577,8 +577,11 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
     return m.Result;
   };
   // The window's message filters see what is performed on its control too, as they see what is sent.
-  if (auto* wc = dynamic_cast<TWinControl*>(this); wc && wc->HandleAllocated() && HasWindowFilters(wc->Handle()))
-    return CallWindowFilters(wc->Handle(), Msg, WParam, LParam, call);
+  // The cast is looked at only when some window has filters: on a deep class it costs more than the
+  // message.
+  if (AnyWindowFilters())
+    if (auto* wc = dynamic_cast<TWinControl*>(this); wc && wc->HandleAllocated() && HasWindowFilters(wc->Handle()))
+      return CallWindowFilters(wc->Handle(), Msg, WParam, LParam, call);
   return call(Msg, WParam, LParam);
 }
 

@@ -133,15 +133,18 @@ void TCustomMemo::SetCaretPos(const TPoint& Value) {
 
 void TCustomMemo::LinesChanged(int FirstLine, int Caret) {
   FModified = true;
+  // A selection the change ends may lie above the lines that changed.
+  const bool hadSelection = FAnchor != FCaret;
   FAnchor = FCaret = Caret;
   if (FHandle && FUpdating == 0) {
     int top = FTopLine, x = FScrollX;
-    ScrollCaret();
-    // A scroll repaints everything and sets the bars itself.
-    if (top == FTopLine && x == FScrollX) {
-      InvalidateLines(FirstLine, FBuffer.LineCount());
-      UpdateScrollBars();
-    }
+    // The lines above the change look as they did: a scroll moves them (a monitor adding a line at
+    // the bottom paints that line alone).
+    ScrollCaret(/*MovePixels=*/true);
+    if (hadSelection) Invalidate();
+    else InvalidateLines(FirstLine, FBuffer.LineCount());
+    // A scroll sets the bars itself.
+    if (top == FTopLine && x == FScrollX) UpdateScrollBars();
     UpdateCaret();
   }
   SendChange();

@@ -659,6 +659,12 @@ int TCustomEdit::CharWidth(unsigned char C) {
 int TCustomEdit::TextWidthOf(std::string_view S) {
   EnsureMetrics();
   int w = 0;
+  // A byte a character, as most text is: the width of each byte, with no look for held letters.
+  if (!MayHoldChars(S)) {
+    if (FPasswordChar) return int(S.size()) * FCharWidths[static_cast<unsigned char>(FPasswordChar)];
+    for (char c : S) w += FCharWidths[static_cast<unsigned char>(c)];
+    return w;
+  }
   for (std::size_t i = 0, n; i < S.size(); i += n) {
     n = CharSizeAt(S, i);
     if (FPasswordChar) w += FCharWidths[static_cast<unsigned char>(FPasswordChar)];
@@ -931,20 +937,16 @@ TPoint TCustomEdit::PosFromChar(int Index) {
   TRect r = GetEditRect();
   int line = FBuffer.LineFromChar(Index);
   int col = Index - FBuffer.LineStart(line);
-  int row = line, rowStart = 0;
+  int row = line, rowStart = 0, rowEnd = int(FBuffer.Line(line).size());
   if (Wrapping()) {
     const std::vector<int>& rows = MeasuredRows(line);
-    int k = int(std::upper_bound(rows.begin(), rows.end(), col) - rows.begin());
+    auto it = std::upper_bound(rows.begin(), rows.end(), col);
+    const int k = int(it - rows.begin());
     rowStart = k == 0 ? 0 : rows[size_t(k - 1)];
+    if (it != rows.end()) rowEnd = *it;
     row = RowsBefore(line) + k;
   }
   int x = r.left + XOfCol(line, col) - (rowStart ? XOfCol(line, rowStart) : 0) - FScrollX;
-  int rowEnd = int(FBuffer.Line(line).size());
-  if (Wrapping()) {
-    const std::vector<int>& rows = LineRows(line);
-    auto it = std::upper_bound(rows.begin(), rows.end(), col);
-    if (it != rows.end()) rowEnd = *it;
-  }
   x += RowAlignOffset(line, rowStart, rowEnd);
   int y = r.top + (row - FTopLine) * LineHeight();
   return TPoint(x, y);
@@ -975,7 +977,7 @@ int TCustomEdit::RowAlignOffset(int Line, int FromCol, int ToCol) {
   return FAlignment == taRightJustify ? width - tw - 1 : (width - tw) / 2;
 }
 
-void TCustomEdit::ScrollCaret() {
+void TCustomEdit::ScrollCaret(bool MovePixels) {
   TRect r = GetEditRect();
   int line = FBuffer.LineFromChar(FCaret);
   int col = FCaret - FBuffer.LineStart(line);
@@ -1000,7 +1002,8 @@ void TCustomEdit::ScrollCaret() {
     }
   }
   if (oldX != FScrollX || oldTop != FTopLine) {
-    Invalidate();
+    if (MovePixels && FHandle && MultiLine() && oldX == FScrollX) ScrollWindow(FHandle, 0, (oldTop - FTopLine) * LineHeight(), &r, &r);
+    else Invalidate();
     UpdateScrollBars();
   }
 }

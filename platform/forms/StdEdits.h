@@ -150,7 +150,9 @@ class TCustomEdit : public TCustomControl {
   void SetEditRect(const TRect& R);
   int LineFromChar(int Index) const { return FBuffer.LineFromChar(Index); }
   int LineHeight();
-  void ScrollCaret();
+  // Scrolls so that the caret shows; a scroll paints the edit again, or, with MovePixels, when
+  // the text only moved up or down, moves what shows and paints only what comes into view.
+  void ScrollCaret(bool MovePixels = false);
   int FirstVisibleLine() const { return FTopLine; }
 
   TNotifyEvent OnChange;

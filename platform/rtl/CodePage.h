@@ -109,6 +109,9 @@ std::optional<AnsiString> OsNameToAnsi(std::string_view utf8);
 AnsiString OsTextToAnsi(std::string_view utf8);
 // The number of bytes of the held character that starts at ansi[at], 0 when none starts there.
 std::size_t HeldCharSize(std::string_view ansi, std::size_t at);
+// Whether 8-bit text may hold a character (has the byte 0x98 that leads one); text without it is a
+// character a byte.
+inline bool MayHoldChars(std::string_view ansi) { return ansi.find('\x98') != std::string_view::npos; }
 // Character positions of 8-bit text that may hold characters (read from the start, as drawing and
 // AnsiToOsName read it; no held character holds an ASCII byte, so reading starts after the last one
 // before at): where the character holding ansi[at] starts (at itself at the end), and the bytes of

@@ -73,6 +73,8 @@ BOOL RemoveWindowFilter(HFILTER filter) {
 
 bool HasWindowFilters(HWND hwnd) { return Filters().count(hwnd) != 0; }
 
+bool AnyWindowFilters() { return !Filters().empty(); }
+
 LRESULT CallWindowFilters(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const WindowFilterNext& last) {
   auto it = Filters().find(hwnd);
   if (it == Filters().end()) return last(msg, wParam, lParam);

@@ -1,6 +1,7 @@
 // Update regions, the paint cycle and device contexts over the top-level surfaces.
 #include <algorithm>
 #include <cairo.h>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/graphics/Gdi.h"
@@ -90,6 +91,7 @@ Window* TopOf(HWND hwnd) {
 }
 
 HDC MakeDC(HWND hwnd, const RectSet& clip, POINT origin) {
+  MakePendingScrolls();
   Window* top = TopOf(hwnd);
   if (!top) return nullptr;
   HRGN rgn = ToRegion(clip);
@@ -242,6 +244,7 @@ void MarkParentArea(HWND hwnd) {
 }
 
 HWND NextPaintWindow(HWND filter) {
+  MakePendingScrolls();
   auto& st = S();
   // The shown windows in order, parents before their children: the first one whose frame is due
   // gets its non-client paint, the first one with an update region is the one to paint. Only the
@@ -294,6 +297,86 @@ HWND NextPaintWindow(HWND filter) {
 
 bool HasPendingPaint(HWND filter) { return NextPaintWindow(filter) != nullptr; }
 
+// The pixels of a scroll move where the whole area shows and the window has not moved since; the
+// ones about to be painted anyway stay. Otherwise the whole area is painted again.
+void MakePendingScrolls() {
+  auto& st = S();
+  if (st.scrollPending.empty()) return;
+  const std::vector<HWND> windows(st.scrollPending.begin(), st.scrollPending.end());
+  st.scrollPending.clear();
+  for (HWND hwnd : windows) {
+    Window* w = Win(hwnd);
+    if (!w || !w->scroll) continue;
+    const Window::PendingScroll s = *w->scroll;
+    w->scroll.reset();
+    if (!s.dx && !s.dy) continue;
+    Window* top = TopOf(hwnd);
+    const POINT origin = ClientOriginInTop(hwnd);
+    const RECT area = OffsetRectBy(s.area, origin.x, origin.y);
+    // What of the area shows: one rectangle (a window cut by its parent's edge), or nothing moves.
+    RECT shown{};
+    bool movable = top && top->surface && w->redraw && origin.x == s.origin.x && origin.y == s.origin.y;
+    if (movable) {
+      const RectSet vis = VisibleRegion(hwnd, true);
+      const RECT surface(0, 0, cairo_image_surface_get_width(top->surface), cairo_image_surface_get_height(top->surface));
+      movable = vis.Rects().size() == 1;
+      if (movable) shown = IntersectRects(IntersectRects(vis.Rects()[0], area), surface);
+    }
+    // A window it lies in that is still to paint there would paint over what moved.
+    for (Window* p = Win(w->parent); movable && p; p = Win(p->parent)) {
+      RectSet due = p->update;
+      const POINT po = ClientOriginInTop(p->handle);
+      due.Offset(po.x, po.y);
+      movable = !due.Intersects(area);
+    }
+    if (!movable) {
+      InvalidateInternal(hwnd, RectSet(s.area), true, false);
+      continue;
+    }
+    // Pixels move where they showed and still show; the rest of what shows is painted.
+    RectSet moved(IntersectRects(shown, OffsetRectBy(shown, s.dx, s.dy)));
+    RectSet due = w->update;
+    due.Offset(origin.x, origin.y);
+    moved.Subtract(due);
+    RectSet lost(shown);
+    lost.Subtract(moved);
+    lost.Offset(-origin.x, -origin.y);
+    InvalidateInternal(hwnd, lost, true, false);
+    if (moved.Empty()) continue;
+    CaretOffUntilPresent(hwnd);
+    cairo_surface_flush(top->surface);
+    unsigned char* data = cairo_image_surface_get_data(top->surface);
+    const int stride = cairo_image_surface_get_stride(top->surface);
+    if (moved.Rects().size() == 1) {
+      // One rectangle: its rows move in place, each before the row it goes over is written.
+      const RECT& r = moved.Rects()[0];
+      const std::size_t bytes = static_cast<std::size_t>(r.Width()) * 4;
+      auto row = [&](LONG y) {
+        std::memmove(data + y * stride + r.left * 4, data + (y - s.dy) * stride + (r.left - s.dx) * 4, bytes);
+      };
+      if (s.dy <= 0)
+        for (LONG y = r.top; y < r.bottom; ++y) row(y);
+      else
+        for (LONG y = r.bottom - 1; y >= r.top; --y) row(y);
+    } else {
+      // All the pixels are read before any is written: one rectangle's source may be another's place.
+      std::vector<unsigned char> copy;
+      for (const RECT& r : moved.Rects())
+        for (LONG y = r.top; y < r.bottom; ++y) {
+          const unsigned char* row = data + (y - s.dy) * stride + (r.left - s.dx) * 4;
+          copy.insert(copy.end(), row, row + r.Width() * 4);
+        }
+      const unsigned char* from = copy.data();
+      for (const RECT& r : moved.Rects())
+        for (LONG y = r.top; y < r.bottom; ++y, from += r.Width() * 4)
+          std::memcpy(data + y * stride + r.left * 4, from, static_cast<std::size_t>(r.Width()) * 4);
+    }
+    cairo_surface_mark_dirty(top->surface);
+    top->dirty.Add(moved);
+    NotePresentPending(top->handle);
+  }
+}
+
 // The dirty rectangles whose pixels differ from what was presented, or that the screen may not
 // show; what they hold now becomes what was presented.
 std::vector<RECT> ChangedSinceShown(Window& w, const RectSet& dirty) {
@@ -328,6 +411,7 @@ std::vector<RECT> ChangedSinceShown(Window& w, const RectSet& dirty) {
 
 void PresentAll() {
   auto& st = S();
+  MakePendingScrolls();
   DrawPendingCaret();
   if (st.presentPending.empty()) return;
   const std::vector<HWND> tops(st.presentPending.begin(), st.presentPending.end());
@@ -449,6 +533,7 @@ int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+  MakePendingScrolls();
   Window* w = Win(hwnd);
   if (!w) return nullptr;
   CaretBeforePaint(hwnd);
@@ -556,9 +641,23 @@ HWND WindowFromDC(HDC dc) {
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip) {
   Window* w = Win(hwnd);
   if (!w) return FALSE;
-  // The content is painted again rather than copied: the widgets repaint from their state anyway.
-  RECT area = rect ? *rect : RECT(0, 0, w->client.Width(), w->client.Height());
+  const RECT client(0, 0, w->client.Width(), w->client.Height());
+  RECT area = IntersectRects(rect ? *rect : client, client);
   if (clip) area = IntersectRects(area, *clip);
+  // Pixels move only in an area without child windows (theirs are painted again where they go).
+  const bool children = std::any_of(w->children.begin(), w->children.end(), [&](HWND c) {
+    Window* cw = Win(c);
+    return cw && (cw->style & WS_VISIBLE) && !IntersectRects(cw->rect, area).IsEmpty();
+  });
+  const bool moves = (dx || dy) && !area.IsEmpty() && !children && IsVisibleChain(hwnd);
+  // An area that is to be painted whole anyway has no pixels worth moving (many lines added at once).
+  const bool allDue = std::any_of(w->update.Rects().begin(), w->update.Rects().end(),
+                                  [&](const RECT& r) { return IntersectRects(r, area) == area; });
+  if (moves && allDue && rect) {
+    w->scroll.reset();
+    return TRUE;
+  }
+  if (w->scroll && (!moves || w->scroll->area != area)) MakePendingScrolls();
   if (!rect) {
     for (HWND c : std::vector<HWND>(w->children)) {
       Window* cw = Win(c);
@@ -566,7 +665,29 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip)
       SetWindowPos(c, nullptr, cw->rect.left + dx, cw->rect.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
-  InvalidateInternal(hwnd, RectSet(area), true, false);
+  w = Win(hwnd);
+  if (!w) return TRUE;
+  RectSet exposed(area);
+  if (moves) {
+    // What was due to be painted in the area moves with the pixels it was for.
+    RectSet due = w->update;
+    due.Intersect(area);
+    if (!due.Empty()) {
+      w->update.Subtract(area);
+      due.Offset(dx, dy);
+      due.Intersect(area);
+      w->update.Add(due);
+    }
+    if (!w->scroll) w->scroll = Window::PendingScroll{area, 0, 0, ClientOriginInTop(hwnd)};
+    w->scroll->dx += dx;
+    w->scroll->dy += dy;
+    S().scrollPending.insert(hwnd);
+    if (std::abs(w->scroll->dx) < area.Width() && std::abs(w->scroll->dy) < area.Height())
+      exposed.Subtract(OffsetRectBy(area, dx, dy));
+    else
+      w->scroll.reset();  // nothing of it stays in the area
+  }
+  InvalidateInternal(hwnd, exposed, true, false);
   return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -111,6 +112,14 @@ struct Window {
   RectSet unshown;
   bool native = false;
   HWND transientFor = nullptr;  // the window of ours it was last shown over (none: owned or first)
+  // Client pixels ScrollWindow moved and the surface does not show moved yet: they move before
+  // anything draws on the surface, is painted or presented, so that scrolls in a row move them once.
+  struct PendingScroll {
+    RECT area;            // client coordinates
+    int dx = 0, dy = 0;
+    POINT origin;         // the client origin on the surface when it was asked for
+  };
+  std::optional<PendingScroll> scroll;
 };
 
 struct Timer {
@@ -231,6 +240,7 @@ struct State {
   // Of those, the ones no look can reach until a window is shown, moved to another parent or
   // given its drawing back (a hidden window keeps what was invalidated before it was hidden).
   std::unordered_set<HWND> paintParked;
+  std::unordered_set<HWND> scrollPending;  // windows with a PendingScroll
 };
 
 // Inline: the window system looks its state up for nearly every call.
@@ -299,6 +309,10 @@ std::string LowerName(const char* name);
 void ReleaseCaretFor(HWND hwnd);
 void CaretBeforePaint(HWND hwnd);
 void CaretAfterPaint(HWND hwnd);
+// Takes a shown caret of the window off its pixels, to be drawn again at the next present.
+void CaretOffUntilPresent(HWND hwnd);
+// Moves the pixels that ScrollWindow left to move (before anything draws, paints or presents).
+void MakePendingScrolls();
 // Draws a caret that moved since the last present (called before presenting).
 void DrawPendingCaret();
 UINT_PTR SetInternalTimer(std::int64_t interval, std::function<void()> fn);

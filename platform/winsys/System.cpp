@@ -126,6 +126,13 @@ void CaretBeforePaint(HWND hwnd) {
   if (S().caret.hwnd == hwnd) CaretOff();
 }
 
+void CaretOffUntilPresent(HWND hwnd) {
+  auto& c = S().caret;
+  if (c.hwnd != hwnd || !c.on) return;
+  CaretOff();
+  c.pending = true;
+}
+
 void CaretAfterPaint(HWND hwnd) {
   auto& c = S().caret;
   if (c.hwnd == hwnd && c.hideLevel == 0 && !c.on) InvertCaret();

@@ -303,6 +303,7 @@ void ForgetWindow(HWND hwnd) {
   st.paintPending.erase(hwnd);
   st.paintParked.erase(hwnd);
   st.presentPending.erase(hwnd);
+  st.scrollPending.erase(hwnd);
 }
 
 void ActivateAnother(HWND leaving) { ActivateAnotherWindow(leaving); }

@@ -16,5 +16,7 @@ HFILTER AddWindowFilter(HWND hwnd, WindowFilter filter);
 // FALSE for a filter already removed or gone with its window.
 BOOL RemoveWindowFilter(HFILTER filter);
 bool HasWindowFilters(HWND hwnd);
+// Whether any window has filters (most programs' windows have none most of the time).
+bool AnyWindowFilters();
 // Runs a message through the window's filters and then last (the window's procedure or its stand-in).
 LRESULT CallWindowFilters(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const WindowFilterNext& last);

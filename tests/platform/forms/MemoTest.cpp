@@ -1,5 +1,11 @@
 // The memo: Lines as a view of the text, typing across lines, caret movement, WantReturns and
 // WantTabs, scrolling to appended lines, painting only what shows.
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "EditFixture.h"
 #include "platform/forms/Memo.h"
 
@@ -108,6 +114,68 @@ TEST_F(MemoTest, AppendingScrollsToTheNewLineAndPaintsOnlyWhatShows) {
   EXPECT_EQ(m->FirstVisibleLine(), 0);
   EXPECT_EQ(SendMessage(m->Handle(), EM_GETLINECOUNT, 0, 0), 1001);
   EXPECT_EQ(SendMessage(m->Handle(), EM_LINEINDEX, 2, 0), 16);
+}
+
+// A line added at the bottom moves the lines that show and paints only itself, as a line monitor
+// adds them; whatever changed, the memo then looks as a paint of the whole memo draws it.
+TEST_F(MemoTest, ChangedLinesLookAsAWholePaintDrawsThemAndAnAddedLinePaintsAlone) {
+  TMemo* m = Make();
+  m->SetScrollBars(ssVertical);
+  Pump();
+  for (int i = 0; i < 40; ++i) m->Lines()->Add("line " + std::to_string(i));
+  Pump();
+  const auto pixels = [&] {
+    cairo_surface_t* s = winsys::WindowSurface(form->Handle());
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    RECT frame;
+    GetWindowRect(form->Handle(), &frame);
+    const TPoint at = m->ClientToScreen(TPoint(0, 0));
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < m->ClientHeight(); ++y)
+      for (int x = 0; x < m->ClientWidth(); ++x)
+        out.push_back(reinterpret_cast<const std::uint32_t*>(data + (at.y - frame.top + y) * stride)[at.x - frame.left + x]);
+    return out;
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool oneLine;  // paints the added line alone
+  };
+  const Change changes[] = {
+      {"a line added", [&] { m->Lines()->Add("added"); }, true},
+      {"a long line added", [&] { m->Lines()->Add(std::string(80, 'w') + " wrapped"); }, false},
+      {"a line inserted above", [&] { m->Lines()->Insert(35, "inserted"); }, false},
+      {"a line deleted", [&] { m->Lines()->Delete(30); }, false},
+      {"a line added while text is selected", [&] {
+         m->SetSelStart(int(m->Perform(EM_LINEINDEX, 38, 0)));
+         m->SetSelLength(4);
+         Pump();
+         m->Lines()->Add("after a selection");
+       }, false},
+      {"a line added at the top of the text", [&] {
+         SendMessage(m->Handle(), WM_VSCROLL, SB_TOP, 0);
+         Pump();
+         m->Lines()->Add("scrolled back down");
+       }, false},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.apply();
+    if (c.oneLine) {
+      RECT due;
+      GetUpdateRect(m->Handle(), &due, FALSE);
+      // Its row and the empty one after it, with what is left of the client below a whole row.
+      EXPECT_LT(due.Height(), 3 * m->LineHeight());
+      EXPECT_LT(3 * m->LineHeight(), m->ClientHeight());
+    }
+    Pump();
+    const std::vector<std::uint32_t> shown = pixels();
+    m->Invalidate();
+    Pump();
+    EXPECT_TRUE(shown == pixels());
+  }
 }
 
 }  // namespace

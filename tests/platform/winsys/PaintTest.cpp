@@ -543,4 +543,167 @@ TEST_F(Painting, PaintsGoWhereAWalkOfTheShownWindowsFindsTheFirstUpdate) {
   }
 }
 
+// ScrollWindow moves what shows and leaves only what comes into view to paint. The scrolled child
+// draws 10-pixel bands of text: a band's colour follows its line, and inside the scrolled area the
+// lines start `scrolled` pixels further down the text.
+class Scrolling : public Painting {
+ protected:
+  void SetUp() override {
+    Painting::SetUp();
+    handlers[WM_PAINT] = [this](HWND h, WPARAM, LPARAM, LRESULT&) {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, &ps);
+      paints.push_back({h, ps.rcPaint});
+      RECT all;
+      GetClientRect(h, &all);
+      for (int y = 0; y < all.bottom; ++y) {
+        HBRUSH b = CreateSolidBrush(h == text ? Line(y) : static_cast<COLORREF>(GetWindowLongPtr(h, GWLP_USERDATA)));
+        RECT row(0, y, all.right, y + 1);
+        FillRect(dc, &row, b);
+        DeleteObject(b);
+      }
+      EndPaint(h, &ps);
+      return true;
+    };
+    top = Colored(Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN), kWhite);
+    text = Child(top, 10, 10, 100, 100, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
+    winsys::Flush();
+    paints.clear();
+  }
+  COLORREF Line(int y) const {
+    static constexpr COLORREF kBands[] = {RGB(200, 0, 0), RGB(0, 160, 0), RGB(0, 0, 220), RGB(180, 180, 0), RGB(0, 150, 150),
+                                          RGB(120, 0, 120), RGB(90, 90, 90)};
+    const int at = y >= area.top && y < area.bottom ? y + scrolled : y;
+    return kBands[((at % 70) + 70) % 70 / 10];
+  }
+  // Scrolls the text by dy and the area's content with it, as an edit does.
+  void Scroll(int dy, bool wholeClient = true) {
+    scrolled -= dy;
+    ScrollWindow(text, 0, dy, wholeClient ? nullptr : &area, wholeClient ? nullptr : &area);
+  }
+  // Rows of the text whose pixels are not what a paint of the whole window would give.
+  // (Of the rows that show: the text may stand out of its parent.)
+  std::vector<int> WrongRows() const {
+    std::vector<int> wrong;
+    for (int y = 0; y < 100 && textTop + y < 200; ++y)
+      for (int x : {0, 50, 99})
+        if (Pixel(top, 10 + x, textTop + y) != Line(y)) {
+          wrong.push_back(y);
+          break;
+        }
+    return wrong;
+  }
+  std::vector<RECT> PaintedRects(HWND h) const {
+    std::vector<RECT> out;
+    for (const Paint& p : paints)
+      if (p.hwnd == h) out.push_back(p.rc);
+    return out;
+  }
+  HWND top = nullptr, text = nullptr;
+  RECT area{0, 0, 100, 100};
+  int scrolled = 0, textTop = 10;
+};
+
+TEST_F(Scrolling, MovedPixelsMatchAWholePaintAndOnlyWhatComesIntoViewIsPainted) {
+  struct Case {
+    const char* what;
+    RECT area;
+    std::vector<int> moves;
+    RECT painted;
+    int textTop = 10;
+  };
+  const Case cases[] = {
+      {"cut by its parent's edge", {0, 0, 100, 100}, {-10}, {0, 40, 100, 100}, 150},
+      {"a line up", {0, 0, 100, 100}, {-10}, {0, 90, 100, 100}},
+      {"two lines down", {0, 0, 100, 100}, {20}, {0, 0, 100, 20}},
+      {"within a part", {0, 20, 100, 80}, {-10}, {0, 70, 100, 80}},
+      {"moves in a row", {0, 0, 100, 100}, {-10, -5, -10}, {0, 75, 100, 100}},
+      {"up and down again", {0, 0, 100, 100}, {-30, 30}, {0, 0, 100, 30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each case starts from the text painted whole.
+    area = c.area;
+    textTop = c.textTop;
+    MoveWindow(text, 10, textTop, 100, 100, TRUE);
+    InvalidateRect(text, nullptr, FALSE);
+    winsys::Flush();
+    paints.clear();
+    const bool whole = c.area == RECT(0, 0, 100, 100);
+    for (int dy : c.moves) Scroll(dy, whole);
+    winsys::Flush();
+    EXPECT_EQ(PaintedRects(text), std::vector<RECT>{c.painted});
+    EXPECT_EQ(WrongRows(), std::vector<int>{});
+  }
+}
+
+TEST_F(Scrolling, APaintDueInTheAreaMovesWithItsPixels) {
+  // The band at 30-40 is stale (drawn in another colour, its paint still due) when the text moves
+  // up 15: its paint is due at 15-25 then, and nothing stale is carried elsewhere.
+  HDC dc = GetDC(text);
+  HBRUSH b = CreateSolidBrush(kWhite);
+  RECT stale(0, 30, 100, 40);
+  FillRect(dc, &stale, b);
+  DeleteObject(b);
+  ReleaseDC(text, dc);
+  InvalidateRect(text, &stale, FALSE);
+  Scroll(-15);
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(text, rgn, FALSE);
+  EXPECT_TRUE(PtInRegion(rgn, 50, 20));
+  EXPECT_FALSE(PtInRegion(rgn, 50, 35));
+  EXPECT_TRUE(PtInRegion(rgn, 50, 90));
+  DeleteObject(rgn);
+  winsys::Flush();
+  EXPECT_EQ(WrongRows(), std::vector<int>{});
+}
+
+TEST_F(Scrolling, AnAreaThatDoesNotShowWholeOrIsScrolledPastIsPaintedWhole) {
+  struct Case {
+    const char* what;
+    std::function<void()> before, after;
+    int dy;
+  };
+  HWND cover = nullptr;
+  const Case cases[] = {
+      {"a sibling above covers part", [&] { cover = Colored(Child(top, 40, 40, 20, 20), kBlue); winsys::Flush(); },
+       [&] { DestroyWindow(cover); }, -10},
+      {"moved by its height", [] {}, [] {}, -100},
+      {"the window moved before the pixels did", [] {}, [&] { MoveWindow(text, 20, 10, 100, 100, FALSE); }, -10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    paints.clear();
+    Scroll(c.dy);
+    c.after();
+    winsys::Flush();
+    ASSERT_FALSE(PaintedRects(text).empty());
+    EXPECT_EQ(PaintedRects(text).back(), RECT(0, 0, 100, 100));
+    MoveWindow(text, 10, 10, 100, 100, TRUE);
+    winsys::Flush();
+    EXPECT_EQ(WrongRows(), std::vector<int>{});
+  }
+}
+
+TEST_F(Scrolling, DrawingAfterAScrollStaysWhereItIsDrawnAndTheCaretIsNotCarried) {
+  ASSERT_TRUE(CreateCaret(text, nullptr, 2, 10));
+  SetCaretPos(50, 50);
+  ShowCaret(text);
+  winsys::Flush();
+  ASSERT_EQ(Pixel(top, 60, 65), static_cast<COLORREF>(~Line(55) & 0xFFFFFF));  // the caret, inverted
+  Scroll(-10);
+  HDC dc = GetDC(text);
+  HBRUSH b = CreateSolidBrush(kWhite);
+  RECT mark(0, 0, 100, 5);
+  FillRect(dc, &mark, b);
+  DeleteObject(b);
+  ReleaseDC(text, dc);
+  winsys::Flush();
+  EXPECT_EQ(Pixel(top, 60, 12), kWhite);
+  EXPECT_EQ(Pixel(top, 60, 55), Line(45));  // where the caret's old pixels would have gone
+  EXPECT_EQ(Pixel(top, 60, 65), static_cast<COLORREF>(~Line(55) & 0xFFFFFF));  // drawn again at its place
+  DestroyCaret();
+}
+
 }  // namespace
