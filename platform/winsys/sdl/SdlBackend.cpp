@@ -346,7 +346,6 @@ class SdlBackend : public Backend {
     SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
     int gx = 0, gy = 0;
     if (on && Dragging() && selection_ && selection_->QueryPointer(gx, gy, dragDown_)) {
-      dragPointer_ = POINT(gx, gy);
       if (pressed_) grabbed_ = x11::GrabPointer(pressed_) || grabbed_;
     }
   }
@@ -438,10 +437,13 @@ class SdlBackend : public Backend {
     // SDL lets its capture go when the keyboard moves; the release must still come to SDL, or it
     // takes the next press for the button still held.
     if (down && pressed_) grabbed_ = x11::GrabPointer(pressed_) || grabbed_;
+    // Told whenever the window system's place differs, not only when the pointer moved: the drag
+    // may have begun with the pointer already far from the move that began it.
     const POINT p(gx, gy);
     bool changed = false;
-    if (!(p == dragPointer_)) {
-      dragPointer_ = p;
+    POINT known;
+    GetCursorPos(&known);
+    if (!(p == known)) {
       MouseMove(p);
       changed = true;
     }
@@ -534,6 +536,9 @@ class SdlBackend : public Backend {
   void Handle(const SDL_Event& e) {
     switch (e.type) {
       case SDL_MOUSEMOTION:
+        // A drag follows the display's pointer: SDL's moves come late, and held inside the window
+        // once SDL has let its capture go.
+        if (Dragging()) break;
         MouseMove(ScreenPoint(e.motion.windowID, e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -611,8 +616,7 @@ class SdlBackend : public Backend {
   std::unique_ptr<x11::SelectionOwner> selection_;  // our clipboard for other programs
   std::unique_ptr<x11::DndBridge> dnd_;             // drag and drop with other programs
   bool needFlush_ = true;  // something was asked of the display since the last flush
-  POINT dragPointer_;            // where a drag last saw the pointer
-  bool dragDown_ = false;        // and whether the left button was down
+  bool dragDown_ = false;        // whether a drag last saw the left button down
   bool swallowRelease_ = false;  // the drag reported the left button's release before SDL did
   SDL_Window* pressed_ = nullptr;  // the window of the last press
   bool grabbed_ = false;           // a drag took the pointer for it

@@ -270,6 +270,39 @@ TEST_F(GridDesktopSmoke, AGtkProgramTakesOurCellsRefusesThemAndDragsTextIn) {
   EXPECT_EQ(Row(a, 5), "c0r5|gtk|peer|c3r5|c4r5");
 }
 
+// The program stopped while the hand presses on a cell and carries the pointer on over the GTK
+// window: when it goes on, it reads the moves late and begins the drag with the pointer already
+// there. The drag goes on from where the pointer is (GTK sees it over its zone without another
+// move), not from the last move the program read inside its own window.
+TEST_F(GridDesktopSmoke, ADragBegunLateGoesOnFromWhereThePointerIs) {
+  StartGrid(a, "a", 20);
+  StartPeer();
+  Ask(a, "fill", "filled");
+  Ask(a, "select 2 1 2 1", "selected");
+  const auto from = Cell(a, 2, 1);
+  const auto to = Zone("refuse");
+  Focus(a);
+  auto move = [&](int x, int y) { Xdotool({"mousemove", std::to_string(x), std::to_string(y)}); };
+  move(from.first, from.second);
+  const std::size_t pressed = a.Out().size(), over = peer.Out().size();
+  Xdotool({"mousedown", "1"});
+  // The press has been handled once the program answers a command sent after it.
+  Ask(a, "ticks", "ticks ");
+  ::kill(a.child.pid, SIGSTOP);
+  for (int i = 0; i <= 12; ++i)
+    move(from.first + 5 + (to.first - from.first - 5) * i / 12, from.second + (to.second - from.second) * i / 12);
+  ::kill(a.child.pid, SIGCONT);
+  const bool started = WaitFor([&] { return a.Out().find("dragstart", pressed) != std::string::npos; }, kPatience);
+  const bool seen = started && WaitFor([&] { return peer.Out().find("over refuse", over) != std::string::npos; }, kPatience);
+  Xdotool({"mouseup", "1"});
+  ASSERT_TRUE(started) << a.Out();
+  EXPECT_TRUE(seen) << "the drag stayed where the program last read the pointer: " << peer.Out();
+  // Refused where it was dropped: GTK leaves the zone, takes nothing, and the cells stay.
+  EXPECT_TRUE(WaitFor([&] { return peer.Out().find("left refuse", over) != std::string::npos; }, kPatience)) << peer.Out();
+  EXPECT_EQ(peer.Out().find("received", over), std::string::npos) << peer.Out();
+  EXPECT_EQ(Row(a, 1), "c0r1|c1r1|c2r1|c3r1|c4r1");
+}
+
 // Wide (Unicode) cells and GTK: a wide cell dragged out beside an 8-bit one reaches the GTK window as
 // its UTF-8 text, the cell after it too; GTK's drag of a text Windows-1251 cannot hold lands in the
 // grid as a wide cell.
