@@ -157,7 +157,9 @@ TEST_F(GridDesktopSmoke, CopiedCellsOutliveTheProgramThroughTheClipboardManager)
   const auto waited = Quit(b, kPatience);
   ::kill(manager.child.pid, SIGCONT);
   EXPECT_GE(waited.count(), 0) << "the program did not end: " << b.Out();
-  EXPECT_LT(waited.count(), 8000);
+  // 2 s of the manager's silence, and beyond them less than three times the whole end with a
+  // working manager measured above (the program gives a manager that answers up to 10 s).
+  EXPECT_LT(waited.count(), 2000 + 3 * took.count()) << "ended " << took.count() << " ms after quit with a working manager";
   std::printf("ended %lld ms after quit with a working manager, %lld ms with a stopped one\n",
               static_cast<long long>(took.count()), static_cast<long long>(waited.count()));
 }
@@ -213,10 +215,15 @@ TEST_F(GridDesktopSmoke, APasteFromAStoppedOwnerEndsSoonAndSaysItFailed) {
   EXPECT_NE(said.find("paste failed: Cannot read the clipboard: the program holding it does not answer"),
             std::string::npos) << said;
   EXPECT_GE(took.count(), 2000) << "the owner had 2 s to answer";
-  EXPECT_LT(took.count(), 5000) << "one time-out (2 s) for the whole paste";
   EXPECT_EQ(Row(a, 4), "c0r4|c1r4|c2r4|c3r4|c4r4");
   ::kill(owner.child.pid, SIGCONT);
+  const auto liveStart = std::chrono::steady_clock::now();
   EXPECT_EQ(Ask(a, "paste", "pasted").find("failed"), std::string::npos);
+  const auto live = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - liveStart);
+  // One time-out (2 s) for the whole paste: a second one would add 2 s more, where beyond the
+  // first the paste takes about what the same paste from an answering owner takes beside it.
+  EXPECT_LT(took.count() - 2000, 1000 + 2 * live.count()) << "one time-out for the whole paste; an answered paste took "
+                                                           << live.count() << " ms";
   EXPECT_EQ(Row(a, 4), "c0r4|c1r4|c2r4|from xclip|c4r4");
   std::printf("the paste from the stopped owner took %lld ms\n", static_cast<long long>(took.count()));
 }
