@@ -179,7 +179,7 @@ class GridDesktopSmoke : public ::testing::Test {
     ASSERT_EQ(RunToEnd(args, env, log.string(), kPatience), 0) << ReadFile(log);
   }
   // Presses at From in the source program, moves in steps to To in the target program and releases
-  // there; the key (ctrl, shift) held from the drag's first move on when one is named. Each step
+  // there; the key (ctrl, shift) held from the drag's start on when one is named. Each step
   // waits on what the programs say, never on time: the drag's start ("dragstart" from our grid,
   // "dragbegin" from GTK) and the target's word that the pointer is over the place
   // (Over: "dragover <row> <col>" from our grid, "over <zone>" from GTK), the last move made again
@@ -219,17 +219,20 @@ class GridDesktopSmoke : public ::testing::Test {
           << "the drag did not end: " << Source.Out();
       run({"keyup", key});
     }};
-    // A few pixels inside the cell start the drag of what is selected.
-    move(From.first + 5, From.second);
+    // Ten pixels inside the cell (past GTK's threshold too) start the drag of what is selected,
+    // and the source says so before the pointer goes on: a busy program reads the moves late and
+    // sees the last of them alone, and our grid begins a drag only from a move inside a cell.
+    // Each move made again goes a pixel to the other side, so that it is a move.
+    int nudge = 0;
+    const std::string started = Source.commands.empty() ? "dragbegin" : "dragstart";
+    ASSERT_TRUE(RepeatUntil([&] { move(From.first + 10 + (++nudge % 2), From.second); },
+                            [&] { return saidAfter(Source, pressed, started); }))
+        << "the drag did not start: " << Source.Out();
     if (!key.empty()) run({"keydown", key});
     for (int i = 1; i <= 12; ++i)
       move(From.first + (To.first - From.first) * i / 12, From.second + (To.second - From.second) * i / 12);
-    // Each move made again goes a pixel to the other side, so that it is a move.
     int again = 0;
     auto moveAgain = [&] { move(To.first + 2 + (++again % 2), To.second); };
-    const std::string started = Source.commands.empty() ? "dragbegin" : "dragstart";
-    ASSERT_TRUE(RepeatUntil(moveAgain, [&] { return saidAfter(Source, pressed, started); }))
-        << "the drag did not start: " << Source.Out();
     ASSERT_TRUE(RepeatUntil(moveAgain, [&] { return saidAfter(Target, over, Over); }))
         << "the target did not see the pointer: " << Target.Out();
     for (Program* p : {&Target, &Source})
