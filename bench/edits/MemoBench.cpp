@@ -3,6 +3,8 @@
 // each beside the same on a memo of 1,000 lines in the same run (the cost must not grow with N).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <memory>
 #include <string>
 
@@ -47,8 +49,14 @@ struct Scene {
 std::string LineText(int i) { return "12:00:00.000  >> 3A 30 31 30 33 30 30 30 30 46 43 0D 0A  #" + std::to_string(i); }
 
 // Appending every line as the monitor does (Lines->Add), each one visible at once: the memo scrolls
-// to it. Time per 100,000 lines; the baseline adds the same lines to a string list.
+// to it. Time per 100,000 lines; the baseline adds the same lines to a string list. Freed memory
+// stays with the process, as in a console that has run for a while: else the list's 100,000 blocks
+// went back to the system at each pass's end and cost some 2,800 page faults, a third of its time,
+// on the next, while the memo's buffer reused memory the process held (no faults), and the ratio
+// fell below 1 for a memo doing several times the list's work.
 void BM_MemoAppend100k(benchmark::State& state) {
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
   TBaseline base;
   for (auto _ : state) {
     state.PauseTiming();
