@@ -2,7 +2,10 @@
 // A grid of 100,000 archive rows whose grouping column (3) holds 100,000 different values in a
 // shuffled order, so that the sort before grouping has work: each group is one header and one row.
 #include <cstdio>
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bench/grid/ArchiveRows.h"
 #include "widgets/grid/AdvGrid.h"
@@ -31,4 +34,13 @@ inline std::unique_ptr<TAdvStringGrid> DistinctGroupGrid(int Columns) {
     g->SetCellEx(kGroupColumn, other, a);
   }
   return g;
+}
+
+// The plain part of grouping: the grouping column's texts read out of the grid and sorted.
+inline std::size_t SortGroupKeys(TAdvStringGrid& g) {
+  std::vector<std::string> keys;
+  keys.reserve(static_cast<std::size_t>(g.RowCount()));
+  for (int r = g.FixedRows(); r < g.RowCount(); ++r) keys.push_back(g.GetCellEx(kGroupColumn, r));
+  std::sort(keys.begin(), keys.end());
+  return keys.size();
 }

@@ -1,8 +1,9 @@
 // Hidden rows and row operations of the office string grid at the console's scale: 200,000 rows x
-// 23 columns of archive texts. Hiding 100,000 rows with one call and showing them again; remapping
-// with 100,000 rows hidden against none; inserting and removing one row near the top with a
-// property object on every tenth cell against none, counting the property objects that were made,
-// copied or freed on the way (only the removed row's may go).
+// 23 columns of archive texts. Hiding 100,000 rows with one call and showing them again, each beside
+// the same rows moved in a plain table; remapping with 100,000 rows hidden against none; inserting
+// and removing one row near the top with a property object on every tenth cell against none,
+// counting the property objects that were made, copied or freed on the way (only the removed row's
+// may go); grouping 100,000 distinct rows beside a sort of their keys.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Baseline.h"
 #include "bench/grid/ArchiveRows.h"
 #include "bench/grid/DistinctGroups.h"
 #include "widgets/grid/AdvGrid.h"
@@ -44,28 +46,66 @@ std::set<TObject*> PropertyObjects(const TAdvStringGrid& g) {
   return s;
 }
 
+// The plain part of hiding rows 50,001 to 150,000 and showing them again: a table of 200,000 row
+// handles gives each of those 100,000 to a record of its own (its place, its height) and closes up,
+// or puts them back in place from the records.
+struct TPlainRows {
+  using TRow = std::vector<std::string>;
+  struct TRecord {
+    int Row, Height;
+    const TRow* Cells;
+  };
+  TPlainRows() : pool(RowPool(kColumns)) {
+    for (int r = 0; r <= kRows; ++r) shown.push_back(&pool[static_cast<std::size_t>(r) % pool.size()]);
+  }
+  void Hide() {
+    hidden.reserve(100000);
+    for (int r = 50001; r <= 150000; ++r)
+      hidden.push_back(std::make_unique<TRecord>(TRecord{r, 20, shown[static_cast<std::size_t>(r)]}));
+    shown.erase(shown.begin() + 50001, shown.begin() + 150001);
+  }
+  void UnHide() {
+    shown.insert(shown.begin() + 50001, hidden.size(), nullptr);
+    for (const auto& h : hidden) shown[static_cast<std::size_t>(h->Row)] = h->Cells;
+    hidden.clear();
+  }
+  std::vector<TRow> pool;
+  std::vector<const TRow*> shown;
+  std::vector<std::unique_ptr<TRecord>> hidden;
+};
+
 void BM_HideRows100k(benchmark::State& state) {
   auto g = FilledGrid(false);
+  TPlainRows plain;
+  TBaseline base;
   for (auto _ : state) {
-    g->HideRows(50001, 150000);
+    base.Work([&] { g->HideRows(50001, 150000); });
     benchmark::DoNotOptimize(g->RowCount());
+    base.Base(state, [&] { plain.Hide(); });
     state.PauseTiming();
     g->UnHideRows(50001, 150000);
+    plain.UnHide();
     state.ResumeTiming();
   }
+  base.Report(state);
 }
 BENCHMARK(BM_HideRows100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_UnHideRows100k(benchmark::State& state) {
   auto g = FilledGrid(false);
+  TPlainRows plain;
+  TBaseline base;
   for (auto _ : state) {
     state.PauseTiming();
     g->HideRows(50001, 150000);
+    plain.Hide();
     state.ResumeTiming();
-    g->UnHideRows(50001, 150000);
+    base.Work([&] { g->UnHideRows(50001, 150000); });
     benchmark::DoNotOptimize(g->RowCount());
+    base.Base(state, [&] { plain.UnHide(); });
   }
   state.counters["rows_after"] = g->RowCount();
+  base.Report(state);
 }
 BENCHMARK(BM_UnHideRows100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -116,26 +156,31 @@ BENCHMARK(BM_InsertRemoveNearTop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 
 // Grouping and ungrouping 100,000 rows whose grouping column holds 100,000 different values (the
 // rows in a shuffled order, so the sort before grouping has work): each group is one header and
-// one row. Arg 0 times Group, arg 1 UnGroup.
+// one row. Arg 0 times Group, arg 1 UnGroup; the baseline of both reads the same keys out of a grid
+// like it and sorts them.
 void BM_GroupDistinct(benchmark::State& state) {
   auto g = DistinctGroupGrid(kColumns);
+  auto keys = DistinctGroupGrid(kColumns);
   const bool ungroup = state.range(0) != 0;
+  TBaseline base;
   for (auto _ : state) {
     if (ungroup) {
       state.PauseTiming();
       g->Group(3);
       state.ResumeTiming();
-      g->UnGroup();
+      base.Work([&] { g->UnGroup(); });
     } else {
-      g->Group(3);
+      base.Work([&] { g->Group(3); });
       state.PauseTiming();
       g->UnGroup();
       state.ResumeTiming();
     }
+    base.Base(state, [&] { benchmark::DoNotOptimize(SortGroupKeys(*keys)); });
   }
   state.counters["rows_after"] = g->RowCount();
   g->Group(3);
   state.counters["grouped_rows"] = g->RowCount();
+  base.Report(state);
 }
 BENCHMARK(BM_GroupDistinct)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
