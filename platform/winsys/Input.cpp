@@ -16,6 +16,7 @@ namespace {
 bool Down(int vk) { return (S().keys[vk & 0xFF] & 0x80) != 0; }
 
 void SetKey(int vk, bool down) {
+  KeysChanging();
   BYTE& k = S().keys[vk & 0xFF];
   if (down) {
     if (!(k & 0x80)) k ^= 0x01;  // toggle bit flips on each press
@@ -73,10 +74,23 @@ void PostInput(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     q.back().wParam = w;
     q.back().lParam = l;
     q.back().pt = S().cursorPos;
+    if (!S().inputKeys.empty() && S().inputKeys.back().serial == q.back().inputSerial)
+      std::copy(std::begin(S().keys), std::end(S().keys), S().inputKeys.back().keys.begin());
     ++S().newSerial;
     return;
   }
-  PostMessage(hwnd, msg, w, l);
+  if (!PostMessage(hwnd, msg, w, l)) return;
+  auto& st = S();
+  q.back().inputSerial = ++st.nextInputSerial;
+  st.inputKeys.push_back({st.nextInputSerial, {}});
+  std::copy(std::begin(st.keys), std::end(st.keys), st.inputKeys.back().keys.begin());
+}
+
+// What GetKeyState answers from: the keyboard when the input being handled was posted while later
+// input still waits in the queue; else the keyboard as it is.
+const BYTE* HandledKeys() {
+  auto& st = S();
+  return st.inputKeys.empty() ? st.keys : st.handledKeys.data();
 }
 
 void LeaveCheck(HWND now) {
@@ -159,10 +173,30 @@ void CancelMouseTrack(HWND hwnd) {
   if (S().mouseTrack.hwnd == hwnd) S().mouseTrack = MouseTrack();
 }
 
+void KeysChanging() {
+  auto& st = S();
+  if (st.inputKeys.empty()) std::copy(std::begin(st.keys), std::end(st.keys), st.handledKeys.begin());
+}
+
+void InputTaken(std::uint64_t serial) {
+  auto& st = S();
+  while (!st.inputKeys.empty() && st.inputKeys.front().serial <= serial) {
+    if (st.inputKeys.front().serial == serial) st.handledKeys = st.inputKeys.front().keys;
+    st.inputKeys.pop_front();
+  }
+}
+
+void ForgetUnqueuedInput() {
+  auto& st = S();
+  std::erase_if(st.inputKeys, [&](const State::KeysAt& k) {
+    return std::none_of(st.queue.begin(), st.queue.end(), [&](const MSG& m) { return m.inputSerial == k.serial; });
+  });
+}
+
 }  // namespace winsys::detail
 
 SHORT GetKeyState(int vk) {
-  BYTE k = S().keys[vk & 0xFF];
+  BYTE k = HandledKeys()[vk & 0xFF];
   SHORT r = (k & 0x80) ? static_cast<SHORT>(0x8000) : 0;
   return static_cast<SHORT>(r | (k & 0x01));
 }
@@ -171,7 +205,7 @@ SHORT GetAsyncKeyState(int vk) { return (S().keys[vk & 0xFF] & 0x80) ? static_ca
 
 BOOL GetKeyboardState(BYTE* state) {
   if (!state) return FALSE;
-  std::copy(std::begin(S().keys), std::end(S().keys), state);
+  std::copy(HandledKeys(), HandledKeys() + 256, state);
   return TRUE;
 }
 
@@ -603,6 +637,7 @@ void ImeResultEvent(const std::string& utf8) {
 }
 
 void SetLockKey(int vk, bool on) {
+  KeysChanging();
   BYTE& k = S().keys[vk & 0xFF];
   k = static_cast<BYTE>((k & ~0x01) | (on ? 1 : 0));
 }
@@ -739,8 +774,10 @@ void NativeActivated(HWND top, bool active) {
   }
   // A drag keeps its button and keys: a window shown under the pointer may take the keyboard
   // while the button is still held.
-  if (!st.drag.active)
+  if (!st.drag.active) {
+    KeysChanging();
     for (int vk = 0; vk < 256; ++vk) S().keys[vk] &= 0x01;
+  }
   st.active = nullptr;
 }
 

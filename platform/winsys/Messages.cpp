@@ -266,6 +266,7 @@ void PurgeWindow(HWND hwnd) {
                   st.timers.end());
   st.queue.erase(std::remove_if(st.queue.begin(), st.queue.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
                  st.queue.end());
+  ForgetUnqueuedInput();
 }
 
 }  // namespace winsys::detail
@@ -481,7 +482,10 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
   for (auto it = st.queue.begin(); it != st.queue.end(); ++it) {
     if (!InFilter(*it, hwnd, filterMin, filterMax)) continue;
     *msg = *it;
-    if (remove) st.queue.erase(it);
+    if (remove) {
+      st.queue.erase(it);
+      if (msg->inputSerial) InputTaken(msg->inputSerial);
+    }
     st.lastMessageTime = msg->time;
     st.lastMessagePos = msg->pt;
     return found();

@@ -1,5 +1,6 @@
 #pragma once
 // Internal state of the window system, shared by its translation units. Not part of the API.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -208,8 +209,17 @@ struct State {
   std::vector<WakeDescriptor> wakeDescriptors;
   bool manualClock = false;
   std::int64_t manualNow = 0;
-  // Input.
+  // Input. keys is the keyboard as the backend last told it (GetAsyncKeyState); GetKeyState
+  // answers with the keyboard as it was when the input message being handled was posted, so a key
+  // let go in the same batch of events as the press does not look up to the press's handler.
   BYTE keys[256] = {};
+  struct KeysAt {
+    std::uint64_t serial;
+    std::array<BYTE, 256> keys;
+  };
+  std::deque<KeysAt> inputKeys;  // of input messages still queued, oldest first
+  std::array<BYTE, 256> handledKeys{};  // as of the last input message taken from the queue
+  std::uint64_t nextInputSerial = 0;
   BYTE layoutChar[256] = {};
   // Key data of the character key held down last: text typed by it carries it too.
   int lastCharKey = 0;
@@ -273,6 +283,11 @@ inline void NotePresentPending(HWND top) { S().presentPending.insert(top); }
 void InvalidateFrame(HWND hwnd);
 void MarkParentArea(HWND hwnd);      // the area the window covers, in its parent (or top surface)
 void PurgeWindow(HWND hwnd);         // timers and queue entries of a destroyed window
+// The keyboard's state is about to change (before it does); an input message taken from the queue
+// (its state becomes GetKeyState's); input messages that left the queue otherwise.
+void KeysChanging();
+void InputTaken(std::uint64_t serial);
+void ForgetUnqueuedInput();
 void DropWindowFilters(HWND hwnd);   // a destroyed window's message filters
 void CancelMouseTrack(HWND hwnd);
 void ForgetDropTarget(HWND hwnd);  // a destroyed window's drop target goes with it

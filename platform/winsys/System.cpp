@@ -41,6 +41,7 @@ void Reset() {
   if (st.caret.hwnd) DestroyCaret();
   DestroyAll();
   st.queue.clear();
+  st.inputKeys.clear();
   st.quitPosted = false;
   st.timers.clear();
   st.wakeDescriptors.clear();

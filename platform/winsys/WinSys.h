@@ -2,6 +2,7 @@
 // The window system's API: window handles and procedures, messages and the queue, timers, painting,
 // input state, focus, capture, cursors, caret, scroll bars, clipboard, metrics and monitors.
 // One GUI thread calls all of it.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ struct MSG {
   LPARAM lParam = 0;
   DWORD time = 0;
   POINT pt;
+  // Input messages: which keyboard state GetKeyState answers with while this one is handled.
+  std::uint64_t inputSerial = 0;
 };
 using TMsg = MSG;
 

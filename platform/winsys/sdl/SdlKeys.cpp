@@ -75,7 +75,8 @@ int SdlScancodeToVk(int sc, bool* extended) {
 
 namespace {
 
-bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+// At the time of the event: what is queued of the keys before it has not been handled yet.
+bool Held(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
 bool IsModifier(int vk) {
   switch (vk) {

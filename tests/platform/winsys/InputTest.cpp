@@ -1,5 +1,7 @@
 // Input routing: mouse to the window under it or to the captured window, keyboard to the focus,
 // focus and activation pairs, key data, characters and key state.
+#include <algorithm>
+
 #include "WinSysFixture.h"
 
 namespace hl = winsys::headless;
@@ -382,6 +384,89 @@ TEST_F(FocusAndKeys, KeyStateFollowsKeysButtonsAndLocks) {
   hl::Click(top, POINT(5, 5));
   EXPECT_TRUE(Of(WM_LBUTTONDOWN)[0].wParam & MK_CONTROL);
   hl::KeyUp(VK_CONTROL);
+}
+
+// Keys pressed and let go in one batch of the backend's events (a busy program reads them all
+// before it handles the first): each message's handler reads the keyboard as it was when that
+// message was posted, while GetAsyncKeyState tells the keyboard as it is.
+TEST_F(FocusAndKeys, KeyStateIsTheStateOfTheMessageBeingHandled) {
+  HWND top = Top(0, 0, 100, 100);
+  SetFocus(top);
+  struct Seen {
+    UINT msg;
+    WPARAM key;  // the virtual key of a key message
+    bool ctrl, shift, button, asyncShift;
+  };
+  std::vector<Seen> seen;
+  auto record = [&](UINT msg) {
+    handlers[msg] = [&seen, msg](HWND, WPARAM w, LPARAM, LRESULT&) {
+      seen.push_back({msg, msg == WM_LBUTTONDOWN ? 0 : w, (GetKeyState(VK_CONTROL) & 0x8000) != 0,
+                      (GetKeyState(VK_SHIFT) & 0x8000) != 0, (GetKeyState(VK_LBUTTON) & 0x8000) != 0,
+                      (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0});
+      return false;
+    };
+  };
+  record(WM_KEYDOWN);
+  record(WM_LBUTTONDOWN);
+  struct Case {
+    const char* what;
+    std::function<void()> batch;
+    UINT msg;
+    WPARAM key;
+    bool ctrl, shift, button;
+  };
+  const Case cases[] = {
+      {"ctrl+shift+Tab",
+       [] {
+         winsys::KeyEvent(VK_LCONTROL, true, false);
+         winsys::KeyEvent(VK_LSHIFT, true, false);
+         winsys::KeyEvent(VK_TAB, true, false);
+         winsys::KeyEvent(VK_TAB, false, false);
+         winsys::KeyEvent(VK_LSHIFT, false, false);
+         winsys::KeyEvent(VK_LCONTROL, false, false);
+       },
+       WM_KEYDOWN, VK_TAB, true, true, false},
+      {"the Tab after ctrl went up",
+       [] {
+         winsys::KeyEvent(VK_LCONTROL, true, false);
+         winsys::KeyEvent(VK_LCONTROL, false, false);
+         winsys::KeyEvent(VK_TAB, true, false);
+         winsys::KeyEvent(VK_TAB, false, false);
+       },
+       WM_KEYDOWN, VK_TAB, false, false, false},
+      {"shift+click",
+       [] {
+         winsys::KeyEvent(VK_LSHIFT, true, false);
+         winsys::MouseButtonEvent(winsys::MouseButton::Left, true, POINT(5, 5));
+         winsys::MouseButtonEvent(winsys::MouseButton::Left, false, POINT(5, 5));
+         winsys::KeyEvent(VK_LSHIFT, false, false);
+       },
+       WM_LBUTTONDOWN, 0, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen.clear();
+    c.batch();
+    winsys::ProcessPending();
+    const auto at = std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.msg == c.msg && s.key == c.key; });
+    ASSERT_NE(at, seen.end());
+    EXPECT_EQ(at->ctrl, c.ctrl);
+    EXPECT_EQ(at->shift, c.shift);
+    EXPECT_EQ(at->button, c.button);
+    EXPECT_FALSE(at->asyncShift) << "the batch let shift go before the message was handled";
+    // Everything handled: the keyboard as it is.
+    EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000);
+    EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+  }
+  // A key whose message went with its window: nothing waits, the keyboard as it is.
+  HWND child = Child(top, 0, 0, 10, 10);
+  SetFocus(child);
+  winsys::KeyEvent(VK_LCONTROL, true, false);
+  DestroyWindow(child);
+  EXPECT_TRUE(GetKeyState(VK_CONTROL) & 0x8000);
+  winsys::KeyEvent(VK_LCONTROL, false, false);
+  winsys::ProcessPending();
+  EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000);
 }
 
 TEST_F(FocusAndKeys, CursorComesFromTheClassAndTheHitArea) {
