@@ -66,7 +66,8 @@ HWND TopLevelAt(POINT screenPt, int* hit) {
   return nullptr;
 }
 
-void PostInput(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+// wide: the character of a WM_CHAR is UTF-16 (as PostMessageW takes it).
+void PostInput(HWND hwnd, UINT msg, WPARAM w, LPARAM l, bool wide = false) {
   if (!Win(hwnd)) return;
   // Consecutive moves to one window fold into the latest.
   auto& q = S().queue;
@@ -79,7 +80,7 @@ void PostInput(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     ++S().newSerial;
     return;
   }
-  if (!PostMessage(hwnd, msg, w, l)) return;
+  if (!(wide ? PostMessageW(hwnd, msg, w, l) : PostMessage(hwnd, msg, w, l))) return;
   auto& st = S();
   q.back().inputSerial = ++st.nextInputSerial;
   st.inputKeys.push_back({st.nextInputSerial, {}});
@@ -180,10 +181,12 @@ void KeysChanging() {
 
 void InputTaken(std::uint64_t serial) {
   auto& st = S();
-  while (!st.inputKeys.empty() && st.inputKeys.front().serial <= serial) {
-    if (st.inputKeys.front().serial == serial) st.handledKeys = st.inputKeys.front().keys;
-    st.inputKeys.pop_front();
-  }
+  // Only this one: a loop filtered to some messages takes them before input queued earlier,
+  // which keeps its own keyboard for when it is taken.
+  const auto it = std::find_if(st.inputKeys.begin(), st.inputKeys.end(), [&](const State::KeysAt& k) { return k.serial == serial; });
+  if (it == st.inputKeys.end()) return;  // a character translated from a key taken already
+  st.handledKeys = it->keys;
+  st.inputKeys.erase(it);
 }
 
 void ForgetUnqueuedInput() {
@@ -616,7 +619,7 @@ void TextEvent(const std::string& utf8) {
   if (!target || !IsEnabledChain(target)) return;
   // A window that takes UTF-16 gets every character; an 8-bit one its code page's.
   if (Window* w = Win(target); w && w->unicode) {
-    for (char16_t c : Utf8ToWide(utf8)) PostMessageW(target, WM_CHAR, c, 1);
+    for (char16_t c : Utf8ToWide(utf8)) PostInput(target, WM_CHAR, c, 1, true);
     return;
   }
   // Each character in the code page; one it holds (it lacks the character) as HeldCharParam.

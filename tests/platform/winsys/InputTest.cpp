@@ -442,6 +442,19 @@ TEST_F(FocusAndKeys, KeyStateIsTheStateOfTheMessageBeingHandled) {
          winsys::KeyEvent(VK_LSHIFT, false, false);
        },
        WM_LBUTTONDOWN, 0, false, true, true},
+      {"a click taken ahead of the ctrl+Tab queued before it",
+       [] {
+         winsys::KeyEvent(VK_LCONTROL, true, false);
+         winsys::KeyEvent(VK_TAB, true, false);
+         winsys::MouseButtonEvent(winsys::MouseButton::Left, true, POINT(5, 5));
+         winsys::MouseButtonEvent(winsys::MouseButton::Left, false, POINT(5, 5));
+         winsys::KeyEvent(VK_TAB, false, false);
+         winsys::KeyEvent(VK_LCONTROL, false, false);
+         MSG m;
+         ASSERT_TRUE(PeekMessage(&m, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+         EXPECT_TRUE(GetKeyState(VK_LBUTTON) & 0x8000);
+       },
+       WM_KEYDOWN, VK_TAB, true, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
