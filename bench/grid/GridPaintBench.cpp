@@ -1,14 +1,18 @@
 // Painting one screen of the office string grid at the console's scale (200,000 rows x 23 columns
 // of archive texts): after jumping to row 100,000 against a grid of 100 rows, and with 100,000 rows
 // hidden against none. Reports the cells drawn per screen and the property objects painting made
-// (none may be).
+// (none may be). Each beside its plain part in the same run: a bitmap of the grid's size filled and
+// the texts of the same cells written into their rectangles with plain TextRect.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/Baseline.h"
 #include "bench/grid/ArchiveRows.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/forms/Forms.h"
 #include "platform/winsys/WinSysControl.h"
 #include "platform/winsys/headless/HeadlessBackend.h"
@@ -63,6 +67,46 @@ struct Screen {
   }
 };
 
+// The plain part of painting a screen of the grid: its area filled and the texts of the cells it
+// shows (the fixed row and column, then from the top row and left column on) written into their
+// rectangles.
+class TPlainScreen {
+ public:
+  explicit TPlainScreen(TAdvStringGrid& g) : grid_(g) { bitmap_.SetSize(g.ClientWidth(), g.ClientHeight()); }
+  void Paint() {
+    TCanvas* c = bitmap_.Canvas();
+    c->Font()->Assign(grid_.Font());
+    c->Brush()->SetColor(clWindow);
+    c->FillRect(TRect(0, 0, bitmap_.Width(), bitmap_.Height()));
+    int y = 0;
+    for (int r = 0; r < grid_.RowCount() && y < bitmap_.Height(); r = r < grid_.FixedRows() - 1 ? r + 1 : std::max(r + 1, grid_.TopRow())) {
+      const int h = grid_.RowHeights(r);
+      int x = 0;
+      for (int col = 0; col < grid_.ColCount() && x < bitmap_.Width(); col = col < grid_.FixedCols() - 1 ? col + 1 : std::max(col + 1, grid_.LeftCol())) {
+        const int w = grid_.ColWidths(col);
+        c->TextRect(TRect(x, y, x + w, y + h), x + 2, y + 2, grid_.Cells(col, r));
+        x += w;
+      }
+      y += h;
+    }
+  }
+
+ private:
+  TAdvStringGrid& grid_;
+  TBitmap bitmap_;
+};
+
+// The screen painted as the benchmark's work, beside its plain part.
+void PaintBesidePlain(benchmark::State& state, Screen& s, int& cells) {
+  TPlainScreen plain(*s.grid);
+  TBaseline base;
+  for (auto _ : state) {
+    base.Work([&] { cells = s.Paint(); });
+    base.Base(state, [&] { plain.Paint(); });
+  }
+  base.Report(state);
+}
+
 void Report(benchmark::State& state, Screen& s, int cells) {
   state.counters["cells_per_screen"] = cells;
   state.counters["property_objects"] = s.PropertyObjects();
@@ -74,7 +118,7 @@ void BM_PaintScreen(benchmark::State& state) {
   Screen s(big ? 200000 : 100);
   if (big) s.grid->SetTopRow(100000);
   int cells = s.Paint();
-  for (auto _ : state) cells = s.Paint();
+  PaintBesidePlain(state, s, cells);
   Report(state, s, cells);
 }
 BENCHMARK(BM_PaintScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
@@ -85,7 +129,7 @@ void BM_PaintScreenHiddenRows(benchmark::State& state) {
   if (state.range(0)) s.grid->HideRows(50001, 150000);
   s.grid->SetTopRow(60000);
   int cells = s.Paint();
-  for (auto _ : state) cells = s.Paint();
+  PaintBesidePlain(state, s, cells);
   Report(state, s, cells);
 }
 BENCHMARK(BM_PaintScreenHiddenRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
@@ -102,7 +146,7 @@ void BM_PaintScreenStyled(benchmark::State& state) {
       }
   s.grid->SetTopRow(1000);
   int cells = s.Paint();
-  for (auto _ : state) cells = s.Paint();
+  PaintBesidePlain(state, s, cells);
   Report(state, s, cells);
 }
 BENCHMARK(BM_PaintScreenStyled)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
