@@ -1,12 +1,14 @@
 // One frame of 300 grid cells (10 x 30 of 87 x 22 pixels) whose texts carry a bold run, a colour
 // and an anchor, drawn through the mini-HTML renderer, against plain DrawText of the same visible
 // texts in the same cells; both with the same texts every frame and with texts that change every
-// frame (changing:1); and the same visible texts as three separate runs.
+// frame (changing:1); and the same visible texts as three separate runs. The markup frames report
+// their ratio to the plain frame of the same texts drawn right after each (its goal: under 3).
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "bench/Baseline.h"
 #include "platform/graphics/SurfaceDC.h"
 #include "platform/rtl/CodePage.h"
 #include "widgets/drawing/HtmlDraw.h"
@@ -66,18 +68,20 @@ struct Frame {
   }
 };
 
+// A frame of the cells' visible texts with plain DrawText.
+void PlainFrame(Frame& f, const Cells& cells) {
+  for (int i = 0; i < kCols * kRows; ++i) {
+    TRect r = Frame::Cell(i);
+    f.canvas.TextRect(r, cells.plain[i], DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  }
+  GdiFlush();
+}
+
 void BM_CellsPlainDrawText(benchmark::State& state) {
   Frame f;
   const std::vector<Cells>& sets = TheCells(state.range(0) != 0);
   std::size_t frame = 0;
-  for (auto _ : state) {
-    const Cells& cells = sets[frame++ % sets.size()];
-    for (int i = 0; i < kCols * kRows; ++i) {
-      TRect r = Frame::Cell(i);
-      f.canvas.TextRect(r, cells.plain[i], DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-    }
-    GdiFlush();
-  }
+  for (auto _ : state) PlainFrame(f, sets[frame++ % sets.size()]);
   state.SetItemsProcessed(state.iterations() * kCols * kRows);
 }
 BENCHMARK(BM_CellsPlainDrawText)->Arg(0)->Arg(1)->ArgName("changing")->Unit(benchmark::kMicrosecond);
@@ -91,15 +95,20 @@ void BM_CellsMarkup(benchmark::State& state) {
   int xs, ys, links, mouse;
   TRect hover, control;
   std::size_t frame = 0;
+  TBaseline base;
   for (auto _ : state) {
     const Cells& cells = sets[frame++ % sets.size()];
-    for (int i = 0; i < kCols * kRows; ++i)
-      HTMLDrawEx(&f.canvas, cells.markup[i], Frame::Cell(i), nullptr, -1, -1, -1, -1, 0, false, false, false, false,
-                 true, false, wrap, false, 1.0, clBlue, clNone, clNone, clGray, anchor, strip, focus, hint, xs, ys,
-                 links, mouse, hover, control, id, value, type, &cache, nullptr, nullptr);
-    GdiFlush();
+    base.Work([&] {
+      for (int i = 0; i < kCols * kRows; ++i)
+        HTMLDrawEx(&f.canvas, cells.markup[i], Frame::Cell(i), nullptr, -1, -1, -1, -1, 0, false, false, false, false,
+                   true, false, wrap, false, 1.0, clBlue, clNone, clNone, clGray, anchor, strip, focus, hint, xs, ys,
+                   links, mouse, hover, control, id, value, type, &cache, nullptr, nullptr);
+      GdiFlush();
+    });
+    base.Base(state, [&] { PlainFrame(f, cells); });
   }
   state.SetItemsProcessed(state.iterations() * kCols * kRows);
+  base.Report(state);
 }
 BENCHMARK(BM_CellsMarkup)
     ->Args({0, 0})
