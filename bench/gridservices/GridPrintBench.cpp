@@ -1,19 +1,25 @@
 // The counting pass of printing at archive scale: 200,000 rows x 23 columns laid out on A4 pages
 // (column widths measured from every cell, every row measured for the page breaks), and 50,000 and
 // 100,000 rows for the growth. The preview job counts, then its OnPrintStart stops it before drawing.
-// And a real print of 16 pages into a PDF file.
+// And a real print of 16 pages into a PDF file, beside the plain part of it in the same run: the
+// same cells' texts put on 16 pages of a PDF file with plain Cairo calls.
 #include <benchmark/benchmark.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/Baseline.h"
 #include "bench/gridservices/ArchiveGrid.h"
 #include "platform/forms/Printers.h"
+#include "platform/graphics/FontCache.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/CodePage.h"
 #include "widgets/grid/AdvGrid.h"
@@ -53,6 +59,37 @@ class NoSpooler : public TPrintSpooler {
   int Submit(const std::string&, const std::string&, const std::string&, std::string&) override { return 1; }
 };
 
+// The plain part of printing the 16 pages: A4 pages of a PDF file, each with 60 of the grid's rows
+// of one of two column bands in turn (the first 12 columns, then the other 11), each cell framed and
+// its text shown in the face the grid draws with.
+void PlainPdf(TAdvStringGrid& g, const std::string& file) {
+  cairo_surface_t* s = cairo_pdf_surface_create(file.c_str(), 595.0, 842.0);
+  cairo_t* cr = cairo_create(s);
+  LOGFONTA lf{};
+  lf.lfHeight = -11;
+  std::strncpy(lf.lfFaceName, g.Font()->GetName().c_str(), sizeof lf.lfFaceName - 1);
+  const auto font = gdi::ResolveFont(lf);
+  cairo_set_scaled_font(cr, font->font);
+  cairo_set_line_width(cr, 0.5);
+  for (int page = 0; page < 16; ++page) {
+    const int first = page % 2 ? 12 : 0, last = page % 2 ? kColumns : 12, top = 1 + page / 2 * 60;
+    for (int r = 0; r < 60 && top + r < g.RowCount(); ++r) {
+      const double y = 40 + r * 12.5;
+      for (int c = first; c < last; ++c) {
+        const double x = 30 + (c - first) * 44.0;
+        cairo_rectangle(cr, x, y, 44, 12.5);
+        cairo_stroke(cr);
+        cairo_move_to(cr, x + 2, y + 10);
+        cairo_show_text(cr, AnsiToUtf8(g.GetCellEx(c, top + r)).c_str());
+      }
+    }
+    cairo_show_page(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_finish(s);
+  cairo_surface_destroy(s);
+}
+
 void BM_PrintSixteenPagesToPdf(benchmark::State& state) {
   auto g = FilledGrid(1000);
   g->GetPrintSettings()->SetTitle(ppTopCenter);
@@ -66,7 +103,13 @@ void BM_PrintSixteenPagesToPdf(benchmark::State& state) {
   auto old = SetPrinter(std::make_unique<TPrinter>(std::make_unique<NoSpooler>()));
   const std::string pdf = "/tmp/gridprint_bench_" + std::to_string(getpid()) + ".pdf";
   Printer()->SetOutputFile(pdf);
-  for (auto _ : state) g->Print();
+  TBaseline base;
+  for (auto _ : state) {
+    base.Work([&] { g->Print(); });
+    base.Base(state, [&] { PlainPdf(*g, pdf + ".plain"); });
+  }
+  base.Report(state);
+  std::filesystem::remove(pdf + ".plain");
   state.counters["pages"] = printed;
   state.counters["KB_per_page"] = static_cast<double>(std::filesystem::file_size(pdf)) / 1024.0 / std::max(printed, 1);
   std::filesystem::remove(pdf);

@@ -4,7 +4,8 @@
 // 1 x 1 grid as a new sheet, each into a fresh copy of the workbook; the read opens the workbook and
 // visits every cell of every sheet. Counters: the workbook's size, the peak memory the operation
 // took beyond what was resident before it (the grid's own cells excluded: it is made before) and,
-// for the put, that peak per byte of the workbook.
+// for the put, that peak per byte of the workbook and its ratio to the whole workbook read after
+// each put in the same run (its goal: at most 1.5).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/Baseline.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NumConv.h"
 #include "tests/PeakMemory.h"
@@ -73,18 +75,23 @@ const AnsiString& Workbook() {
   return book.Name;
 }
 
-// Every sheet of a workbook read whole, cell by cell.
+// Every sheet of a workbook read whole, cell by cell; the cells that hold something.
+template <class TFormat>
+long long ReadEveryCell(const AnsiString& book) {
+  auto reader = TFormat::Open(book);
+  const auto sheets = static_cast<int>(reader->SheetNames().size());
+  long long cells = 0;
+  for (int i = 0; i < sheets; ++i)
+    reader->ReadSheet(i).ForEach([&](int, int, const office::TSheetValue& v) { cells += !v.Text.empty() || v.Number != 0; });
+  return cells;
+}
+
 template <class TFormat>
 void ReadWhole(benchmark::State& state, const AnsiString& book) {
   long long peak = 0, cells = 0;
   for (auto _ : state) {
     const TPeakMemory memory;
-    auto reader = TFormat::Open(book);
-    const auto sheets = static_cast<int>(reader->SheetNames().size());
-    cells = 0;
-    for (int i = 0; i < sheets; ++i)
-      reader->ReadSheet(i).ForEach([&](int, int, const office::TSheetValue& v) { cells += !v.Text.empty() || v.Number != 0; });
-    reader.reset();
+    cells = ReadEveryCell<TFormat>(book);
     peak = std::max(peak, memory.GrowthBytes());
   }
   state.counters["file_MB"] = static_cast<double>(FileSize(book)) / 1e6;
@@ -104,14 +111,17 @@ void BM_PutIntoWholeWorkbook(benchmark::State& state) {
   const AnsiString target = FileName("put", TFormat::Ext);
   auto g = Grid(static_cast<int>(state.range(1)), static_cast<int>(state.range(0)), 7);
   long long peak = 0;
+  TBaseline base;
   for (auto _ : state) {
     state.PauseTiming();
     WriteFileAtomic(target, bytes);
     state.ResumeTiming();
     const TPeakMemory memory;
-    g->SaveToXLSSheet(target, "Новый");
+    base.Work([&] { g->SaveToXLSSheet(target, "Новый"); });
     peak = std::max(peak, memory.GrowthBytes());
+    base.Base(state, [&] { benchmark::DoNotOptimize(ReadEveryCell<TFormat>(book)); });
   }
+  base.Report(state);
   state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
   state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
   state.counters["peak_per_file"] = static_cast<double>(peak) / static_cast<double>(bytes.size());
