@@ -58,7 +58,7 @@ double LoadAverage() {
 }
 
 // lamp_client in a process of its own: started and ready (window shown) before the round, animating
-// for the round's seconds once told to.
+// for the round's seconds once told to; its window stays until this goes, after the round's figures.
 class TLampClient {
  public:
   TLampClient(double Seconds, int Delay, long Lines = 0, long LinesAPage = 1) {

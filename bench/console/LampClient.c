@@ -12,7 +12,10 @@
  * It opens $DISPLAY, maps its window, prints "ready" and waits for a line on standard input; then it
  * animates for SECONDS and prints what that cost it (this process, user and system):
  *   cpu_seconds=... wakeups=... wall_seconds=... frames=...
- * wakeups are voluntary context switches: each time it slept and was woken. */
+ * wakeups are voluntary context switches: each time it slept and was woken. Its window stays until
+ * standard input ends: the program it runs beside is measured a little longer than the client, and
+ * a window going away in that time would expose it and hand it the keyboard. Nor does the window
+ * take the keyboard when it comes: a window manager gives it none (a lamp needs none). */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -76,6 +79,13 @@ int main(int argc, char** argv) {
   Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, kSide, kSide, 0, 0,
                                       WhitePixel(display, screen));
   XSelectInput(display, window, ExposureMask);
+  XWMHints* hints = XAllocWMHints();
+  if (hints) {
+    hints->flags = InputHint;
+    hints->input = False;
+    XSetWMHints(display, window, hints);
+    XFree(hints);
+  }
   XMapWindow(display, window);
   GC gc = XCreateGC(display, window, 0, NULL);
   Visual* visual = DefaultVisual(display, screen);
@@ -131,6 +141,8 @@ int main(int argc, char** argv) {
          after.ru_nvcsw - before.ru_nvcsw, wall, frames);
   (void)read; /* the reads are volatile: they happen whatever is made of them */
   fflush(stdout);
+  while (fgets(line, sizeof line, stdin)) {
+  }
   free((void*)memory);
   free(order);
   image->data = NULL; /* static pixels */
