@@ -65,7 +65,8 @@ class SdlBackend : public Backend {
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // The locks as the X keyboard has them, told on every change (SDL's copy misses the changes
     // made while our window keeps the keyboard).
-    if (x11::WatchLocks(x11_)) keys_.SetLockReader([this] { return ApplyLocks(x11::ReadLocks(x11_)); });
+    locksWatched_ = x11::WatchLocks(x11_);
+    if (locksWatched_) keys_.SetLockReader([this] { return ApplyLocks(x11::ReadLocks(x11_)); });
     keys_.RefreshLocks();
     selection_ = x11::SelectionOwner::Open();
     if (selection_) {
@@ -103,6 +104,7 @@ class SdlBackend : public Backend {
     if (!win) throw EInvalidOperation(std::string("sdl backend: cannot create a window: ") + SDL_GetError());
     windows_[hwnd] = win;
     byId_[SDL_GetWindowID(win)] = hwnd;
+    x11::SkipKeymapEvents(win);
     if (dnd_) dnd_->Accept(x11_, x11::XidOf(win));
     x11::SetWmName(win, info.titleUtf8);
     x11::SetFrameButtons(win, info.closable, info.minimizable, info.maximizable);
@@ -576,8 +578,9 @@ class SdlBackend : public Backend {
           case SDL_WINDOWEVENT_MOVED: NativeMoved(hwnd, POINT(e.window.data1, e.window.data2)); break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: NativeResized(hwnd, e.window.data1, e.window.data2); break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
-            // Locks changed while another program had the keyboard count.
-            keys_.RefreshLocks();
+            // Locks changed while another program had the keyboard count: the keyboard extension
+            // told each change as it came, whoever had the keyboard, so only SDL's copy is read.
+            if (!locksWatched_) keys_.RefreshLocks();
             NativeActivated(hwnd, true);
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST: NativeActivated(hwnd, false); break;
@@ -616,6 +619,7 @@ class SdlBackend : public Backend {
   std::unique_ptr<x11::SelectionOwner> selection_;  // our clipboard for other programs
   std::unique_ptr<x11::DndBridge> dnd_;             // drag and drop with other programs
   bool needFlush_ = true;  // something was asked of the display since the last flush
+  bool locksWatched_ = false;  // the keyboard extension tells every change of the locks
   bool dragDown_ = false;        // whether a drag last saw the left button down
   bool swallowRelease_ = false;  // the drag reported the left button's release before SDL did
   SDL_Window* pressed_ = nullptr;  // the window of the last press

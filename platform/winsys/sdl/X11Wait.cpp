@@ -171,6 +171,14 @@ void MarkAsDialog(SDL_Window* window) {
   XChangeProperty(d, wm.info.x11.window, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&dialog), 1);
 }
 
+void SkipKeymapEvents(SDL_Window* window) {
+  SDL_SysWMinfo wm;
+  if (!X11Of(window, wm)) return;
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(wm.info.x11.display, wm.info.x11.window, &a) || !(a.your_event_mask & KeymapStateMask)) return;
+  XSelectInput(wm.info.x11.display, wm.info.x11.window, a.your_event_mask & ~KeymapStateMask);
+}
+
 void RefuseFocus(SDL_Window* window) {
   SDL_SysWMinfo wm;
   if (!X11Of(window, wm)) return;

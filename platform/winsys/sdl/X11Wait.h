@@ -40,6 +40,10 @@ void SetFrameButtons(SDL_Window* window, bool close, bool minimize, bool maximiz
 void SetWmName(SDL_Window* window, const std::string& utf8);
 // Tells the window manager the window is a dialog (_NET_WM_WINDOW_TYPE_DIALOG); read when it maps.
 void MarkAsDialog(SDL_Window* window);
+// The window no longer asks for the keyboard's keys after each focus change and pointer entry
+// (KeymapNotify): SDL answers every one with four round trips, all of which its handling of the
+// focus change itself makes too.
+void SkipKeymapEvents(SDL_Window* window);
 // Tells the window manager never to give the window the keyboard (a palette clicked leaves it where
 // it was): no input in its WM_HINTS and no WM_TAKE_FOCUS among its protocols; read when it maps.
 void RefuseFocus(SDL_Window* window);
