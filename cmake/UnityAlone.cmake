@@ -26,6 +26,7 @@ set(RK4T_UNITY_ALONE
   SensorConstCache.cpp               # windows: its own TMessage hides the class library's
   DailyArchiveTest.cpp               # tests/console: Measurement
   XScreenCapture.cpp                 # tests/e2e: X11 headers
+  SdlFocusTest.cpp                   # tests/platform/winsys: X11 headers
   IniFilesTest.cpp                   # tests/platform/rtl: ReadOs
   AdvGlowButtonTest.cpp              # tests/widgets/controls: using namespace advglowbutton
   WideStringsCoreTest.cpp            # tests/widgets/editors: Items

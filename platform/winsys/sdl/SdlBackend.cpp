@@ -122,7 +122,7 @@ class SdlBackend : public Backend {
     byId_.erase(SDL_GetWindowID(it->second));
     x11::ForgetPixels(it->second);
     if (pressed_ == it->second) pressed_ = nullptr;
-    for (auto f = frames_.begin(); f != frames_.end();) f = f->second == hwnd ? frames_.erase(f) : std::next(f);
+    for (auto f = frames_.begin(); f != frames_.end();) f = f->second.hwnd == hwnd ? frames_.erase(f) : std::next(f);
     SDL_DestroyWindow(it->second);
     windows_.erase(it);
   }
@@ -464,7 +464,8 @@ class SdlBackend : public Backend {
   }
 
   void WatchFrameOf(HWND hwnd, SDL_Window* win) {
-    if (const unsigned long frame = x11::WatchFrame(win)) frames_[frame] = hwnd;
+    std::array<int, 4> geometry{};
+    if (const unsigned long frame = x11::WatchFrame(win, &geometry)) frames_[frame] = Frame{hwnd, geometry};
   }
 
   // A frame moved by the window manager: the window inside hears of it as it goes.
@@ -478,11 +479,16 @@ class SdlBackend : public Backend {
 
   void SystemEvent(const void* msg) {
     if (ApplyLocks(x11::LocksOf(msg))) return;
-    if (const unsigned long frame = x11::MovedFrame(msg)) {
+    std::array<int, 4> geometry{};
+    if (const unsigned long frame = x11::MovedFrame(msg, &geometry)) {
       auto it = frames_.find(frame);
       if (it == frames_.end()) return;
+      // The window manager raising a frame (the window activated) tells its place again: only a
+      // frame that moved or changed size sends us to the server for the window's place.
+      if (it->second.geometry == geometry) return;
+      it->second.geometry = geometry;
       int x = 0, y = 0;
-      if (SDL_Window* win = Find(it->second); win && x11::ScreenPosition(win, &x, &y)) NativeMoved(it->second, POINT(x, y));
+      if (SDL_Window* win = Find(it->second.hwnd); win && x11::ScreenPosition(win, &x, &y)) NativeMoved(it->second.hwnd, POINT(x, y));
     } else if (const unsigned long window = x11::ReparentedWindow(msg)) {
       for (auto& [hwnd, win] : windows_)
         if (x11::XidOf(win) == window) {
@@ -610,7 +616,12 @@ class SdlBackend : public Backend {
 
   std::map<HWND, SDL_Window*> windows_;
   std::map<Uint32, HWND> byId_;
-  std::map<unsigned long, HWND> frames_;  // the window manager's frames around our windows
+  // The window manager's frames around our windows, with their place and size as last told.
+  struct Frame {
+    HWND hwnd = nullptr;
+    std::array<int, 4> geometry{};  // as the server gave it when we began to watch, then as told
+  };
+  std::map<unsigned long, Frame> frames_;
   std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
   SdlKeyTranslator keys_;
   std::map<int, SDL_Cursor*> drawnCursors_;

@@ -287,7 +287,7 @@ void SetShape(SDL_Window* window, const std::vector<std::array<int, 4>>* rects) 
                           Unsorted);
 }
 
-unsigned long WatchFrame(SDL_Window* window) {
+unsigned long WatchFrame(SDL_Window* window, std::array<int, 4>* geometry) {
   SDL_SysWMinfo wm;
   if (!X11Of(window, wm)) return 0;
   Display* d = wm.info.x11.display;
@@ -300,15 +300,23 @@ unsigned long WatchFrame(SDL_Window* window) {
     if (parent == root || parent == 0) break;
     frame = w = parent;
   }
-  if (frame) XSelectInput(d, frame, StructureNotifyMask);
+  if (!frame) return 0;
+  XSelectInput(d, frame, StructureNotifyMask);
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned int width = 0, height = 0, border = 0, depth = 0;
+  if (!XGetGeometry(d, frame, &root, &x, &y, &width, &height, &border, &depth)) return 0;
+  *geometry = {x, y, static_cast<int>(width), static_cast<int>(height)};
   return frame;
 }
 
-unsigned long MovedFrame(const void* sysWmMsg) {
+unsigned long MovedFrame(const void* sysWmMsg, std::array<int, 4>* geometry) {
   const auto* m = static_cast<const SDL_SysWMmsg*>(sysWmMsg);
   if (!m || m->subsystem != SDL_SYSWM_X11) return 0;
   const XEvent& e = m->msg.x11.event;
-  return e.type == ConfigureNotify && e.xconfigure.event == e.xconfigure.window ? e.xconfigure.window : 0;
+  if (e.type != ConfigureNotify || e.xconfigure.event != e.xconfigure.window) return 0;
+  *geometry = {e.xconfigure.x, e.xconfigure.y, e.xconfigure.width, e.xconfigure.height};
+  return e.xconfigure.window;
 }
 
 unsigned long ReparentedWindow(const void* sysWmMsg) {

@@ -67,11 +67,12 @@ void SetTransientFor(SDL_Window* window, SDL_Window* parent);
 void SetShape(SDL_Window* window, const std::vector<std::array<int, 4>>* rects);
 // The frame the window manager holds the window in (the root's child above it; 0 while the window
 // sits on the root), with its moves asked for: a manager moving a window by its frame tells the
-// window itself only once the move is over.
-unsigned long WatchFrame(SDL_Window* window);
-// What a system event of SDL (an SDL_SysWMmsg) tells of frames: the frame that moved, or the
-// window that was put into a frame; 0 for anything else.
-unsigned long MovedFrame(const void* sysWmMsg);
+// window itself only once the move is over. Its place and size (x, y, width, height) go to geometry.
+unsigned long WatchFrame(SDL_Window* window, std::array<int, 4>* geometry);
+// What a system event of SDL (an SDL_SysWMmsg) tells of frames: the frame that was configured, with
+// its place and size as the event gives them (x, y, width, height; a frame only restacked gives
+// the same again), or the window that was put into a frame; 0 for anything else.
+unsigned long MovedFrame(const void* sysWmMsg, std::array<int, 4>* geometry);
 unsigned long ReparentedWindow(const void* sysWmMsg);
 // Where the window's top left corner is on the screen now, asked of the X server.
 bool ScreenPosition(SDL_Window* window, int* x, int* y);
