@@ -50,6 +50,11 @@ class TBaseline {
     base_ += seconds;
     ++bases_;
   }
+  // Whether a pass of the baseline is due: for its first three passes, then while it has taken no
+  // more processor time than the work. A baseline far dearer than a quick work (a hostile picture
+  // refused at its header beside a genuine one decoded) then runs only as often as keeps the run
+  // near twice the work's length; the ratio is of the averages a pass either way.
+  bool BaseDue() const { return bases_ < 3 || base_ <= work_; }
   double WorkSeconds() const { return works_ ? work_ / works_ : 0; }
   double BaseSeconds() const { return bases_ ? base_ / bases_ : 0; }
   // "<prefix>baseline_ms": the baseline's processor time a pass; "<prefix>ratio": the work's over it.

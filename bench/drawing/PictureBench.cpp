@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Baseline.h"
 #include "platform/graphics/Gdi.h"
 #include "tests/PeakMemory.h"
 #include "platform/graphics/ImageCodec.h"
@@ -429,9 +430,10 @@ Bytes OfSize(std::size_t bytes, bool jpeg, bool photo) {
 }
 
 // Arg 0: the hostile seed (0: a progressive JPEG of 490 scans over 2048 x 2048, 1: a 16 x 16 PNG of
-// 64 MB of image data after its rows, 2: a PNG declaring 16384 x 2048 damaged at once). Arg 1: that
-// file (0), or a genuine picture of its format whose file is at most as long: a drawing (1) or
-// photo-like (2). Each loaded into a TGDIPPicture, which decodes it to measure it.
+// 64 MB of image data after its rows, 2: a PNG declaring 16384 x 2048 damaged at once). Arg 1: the
+// genuine picture of its format whose file is at most as long, loaded beside it in the same run as
+// its baseline: a drawing (1) or photo-like (2). Each loaded into a TGDIPPicture, which decodes it to
+// measure it; the ratio's goal: under 5.
 void BM_HostilePictureLoad(benchmark::State& state) {
   static const char* const kSeeds[] = {"jpeg-scans490-2048.jpg", "png-surplus-64MB.png", "png-16384x2048-junk.png"};
   const char* seed = kSeeds[state.range(0)];
@@ -441,23 +443,30 @@ void BM_HostilePictureLoad(benchmark::State& state) {
     return;
   }
   const bool jpeg = state.range(0) == 0;
-  const Bytes bytes = state.range(1) == 0 ? hostile : OfSize(hostile.size(), jpeg, state.range(1) == 2);
+  const Bytes genuine = OfSize(hostile.size(), jpeg, state.range(1) == 2);
   int width = 0, height = 0;
-  for (auto _ : state) {
+  auto load = [&](const Bytes& bytes) {
     TMemoryStream in;
     in.WriteBuffer(bytes.data(), int(bytes.size()));
     TGDIPPicture pic;
     pic.LoadFromStream(&in);
     width = pic.Width();
     height = pic.Height();
+  };
+  TBaseline base;
+  for (auto _ : state) {
+    base.Work([&] { load(hostile); });
+    if (base.BaseDue()) base.Base(state, [&] { load(genuine); });
   }
+  base.Report(state);
   state.counters["measured_width"] = width;
   state.counters["peak_rss_mb"] = PeakRssMb();
-  static const char* const kKinds[] = {"the seed", "a drawing of its size", "a photo-like picture of its size"};
-  state.SetLabel(std::string(seed) + ": " + kKinds[state.range(1)] + ", " + std::to_string(bytes.size()) + " bytes, " +
-                 std::to_string(width) + "x" + std::to_string(height));
+  static const char* const kKinds[] = {"", "a drawing of its size", "a photo-like picture of its size"};
+  state.SetLabel(std::string(seed) + ", " + std::to_string(hostile.size()) + " bytes, " + std::to_string(width) +
+                 "x" + std::to_string(height) + ", beside " + kKinds[state.range(1)] + " (" +
+                 std::to_string(genuine.size()) + " bytes)");
 }
-BENCHMARK(BM_HostilePictureLoad)->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_HostilePictureLoad)->ArgsProduct({{0, 1, 2}, {1, 2}})->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // A file of the source tree.
 Bytes SourceFile(const std::string& path) {
@@ -482,31 +491,38 @@ constexpr Pair kFoundPictures[] = {
     {"tiff-jpeg-16384x2048-1675B.tif", "tiff-jpeg-16384x2048.tif"},
 };
 
-// Arg 0: the pair; arg 1: the hostile file (0) or the genuine picture (1).
+// Arg 0: the pair: the hostile file is the work, the genuine picture loaded beside it in the same
+// run its baseline (the ratio's goal: under 5, and peak_mb under twice the genuine's, genuine_peak_mb).
 void BM_FoundPictureLoad(benchmark::State& state) {
   const Pair& pair = kFoundPictures[state.range(0)];
-  const bool genuine = state.range(1) == 1;
-  const Bytes bytes = genuine ? SourceFile(std::string("bench/drawing/pictures/") + pair.genuine)
-                              : SourceFile(std::string("tests/platform/graphics/pictures/") + pair.hostile);
-  if (bytes.empty()) {
+  const Bytes genuine = SourceFile(std::string("bench/drawing/pictures/") + pair.genuine);
+  const Bytes hostile = SourceFile(std::string("tests/platform/graphics/pictures/") + pair.hostile);
+  if (genuine.empty() || hostile.empty()) {
     state.SkipWithError("picture missing");
     return;
   }
   TBitmap target;
   target.SetSize(24, 24);
   int width = 0;
-  double peak = 0;
-  {
+  auto peakOf = [&](const Bytes& bytes) {
     const TPeakMemory growth;
     LoadAndDraw(bytes, target, width);
-    peak = double(growth.GrowthBytes()) / (1 << 20);
+    return double(growth.GrowthBytes()) / (1 << 20);
+  };
+  // The hostile file first: memory the process keeps after it can only lower the genuine's figure.
+  const double peak = peakOf(hostile), genuinePeak = peakOf(genuine);
+  TBaseline base;
+  for (auto _ : state) {
+    base.Work([&] { LoadAndDraw(hostile, target, width); });
+    if (base.BaseDue()) base.Base(state, [&] { LoadAndDraw(genuine, target, width); });
   }
-  for (auto _ : state) LoadAndDraw(bytes, target, width);
+  base.Report(state);
   state.counters["measured_width"] = width;
   state.counters["peak_mb"] = peak;
-  state.SetLabel(std::string(genuine ? pair.genuine : pair.hostile) + ", " + std::to_string(bytes.size()) + " bytes");
+  state.counters["genuine_peak_mb"] = genuinePeak;
+  state.SetLabel(std::string(pair.hostile) + ", " + std::to_string(hostile.size()) + " bytes, beside " + pair.genuine);
 }
-BENCHMARK(BM_FoundPictureLoad)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FoundPictureLoad)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // A found WMF of 20 DIBs each carrying a GIF whose header declares 16384 x 2048, against what the
 // metafile player promises of any file (platform/graphics/Metafile.h): well under a second and a
