@@ -1,7 +1,7 @@
 // Hidden rows and row operations of the office string grid at the console's scale: 200,000 rows x
 // 23 columns of archive texts. Hiding 100,000 rows with one call and showing them again, each beside
-// the same rows moved in a plain table; remapping with 100,000 rows hidden against none; inserting
-// and removing one row near the top with a property object on every tenth cell against none,
+// the same rows moved in a plain table; remapping with 100,000 rows hidden beside none; inserting
+// and removing one row near the top with a property object on every tenth cell beside none,
 // counting the property objects that were made, copied or freed on the way (only the removed row's
 // may go); grouping 100,000 distinct rows beside a sort of their keys.
 #include <benchmark/benchmark.h>
@@ -109,38 +109,54 @@ void BM_UnHideRows100k(benchmark::State& state) {
 }
 BENCHMARK(BM_UnHideRows100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One call of each remap per row of the grid; Arg 1: every other row of 200,000 hidden.
+// One call of each remap per row of a grid with every other row of 200,000 hidden, beside the same
+// calls on a grid with none hidden in the same run (the goal: a ratio under 2).
 void BM_Remap(benchmark::State& state) {
   auto g = FilledGrid(false);
-  if (state.range(0)) {
-    TIntList every(0, 0);
-    for (int r = 2; r <= kRows; r += 2) every.Add(r);
-    g->HideRowList(&every);
-  }
+  auto none = FilledGrid(false);
+  TIntList every(0, 0);
+  for (int r = 2; r <= kRows; r += 2) every.Add(r);
+  g->HideRowList(&every);
   const int total = g->TotalRowCount(), shown = g->RowCount();
-  for (auto _ : state) {
+  auto calls = [&](TAdvStringGrid& grid) {
     long long sum = 0;
-    for (int r = 0; r < total; ++r) sum += g->RemapRow(r);
-    for (int d = 0; d < shown; ++d) sum += g->RemapRowInv(d);
-    for (int r = 0; r < total; r += 7) sum += g->IsHiddenRow(r);
+    for (int r = 0; r < total; ++r) sum += grid.RemapRow(r);
+    for (int d = 0; d < shown; ++d) sum += grid.RemapRowInv(d);
+    for (int r = 0; r < total; r += 7) sum += grid.IsHiddenRow(r);
     benchmark::DoNotOptimize(sum);
+  };
+  TBaseline base;
+  for (auto _ : state) {
+    base.Work([&] { calls(*g); });
+    base.Base(state, [&] { calls(*none); });
   }
   state.counters["hidden"] = g->NumHiddenRows();
   state.SetItemsProcessed(state.iterations() * (int64_t(total) + shown + total / 7));
+  base.Report(state);
 }
-BENCHMARK(BM_Remap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Remap)->Unit(benchmark::kMillisecond);
 
-// Arg 1: a property object on every tenth cell.
+// A row inserted and removed near the top of a grid with a property object on every tenth cell,
+// beside the same on a grid with none in the same run (the goal: a ratio under 2).
 void BM_InsertRemoveNearTop(benchmark::State& state) {
-  auto g = FilledGrid(state.range(0) != 0);
+  auto g = FilledGrid(true);
+  auto none = FilledGrid(false);
   const std::set<TObject*> before = PropertyObjects(*g);
   std::set<TObject*> removedRow;
   for (int c = 0; c < kColumns; ++c)
     if (TObject* o = g->GetGridObject(c, 4)) removedRow.insert(o);
   bool first = true;
+  TBaseline base;
   for (auto _ : state) {
-    g->InsertRows(3, 1);
-    g->RemoveRows(first ? 5 : 3, 1);  // first the row that held 4's objects, then the inserted one
+    const int removed = first ? 5 : 3;  // first the row that held 4's objects, then the inserted one
+    base.Work([&] {
+      g->InsertRows(3, 1);
+      g->RemoveRows(removed, 1);
+    });
+    base.Base(state, [&] {
+      none->InsertRows(3, 1);
+      none->RemoveRows(removed, 1);
+    });
     first = false;
   }
   const std::set<TObject*> after = PropertyObjects(*g);
@@ -151,8 +167,9 @@ void BM_InsertRemoveNearTop(benchmark::State& state) {
   state.counters["made_or_copied"] = made;
   state.counters["freed_beyond_removed_row"] = gone - static_cast<int>(removedRow.size());
   state.SetItemsProcessed(state.iterations());
+  base.Report(state);
 }
-BENCHMARK(BM_InsertRemoveNearTop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertRemoveNearTop)->Unit(benchmark::kMillisecond);
 
 // Grouping and ungrouping 100,000 rows whose grouping column holds 100,000 different values (the
 // rows in a shuffled order, so the sort before grouping has work): each group is one header and
