@@ -4,9 +4,10 @@
 // from starting the process to the line it writes when its main window is up, mapped and painted
 // (RK4T_STARTUP_MARK); "cpu_s" is the CPU time (user and system) the program had used by then, as it
 // reports it. Each start is stopped with SIGTERM before the next. Then the start without archives
-// with a settings file of 100 MB in lines of 60 KB, beside the plain file. $RK4T_CONSOLE_PROGRAM
-// names another build of the program to time (one of an earlier commit, beside this one on the
-// same machine).
+// with a settings file of 100 MB in lines of 60 KB, beside the plain file started before it in each
+// round (its goal: under a second, and under 100 MB more memory than the plain start).
+// $RK4T_CONSOLE_PROGRAM names another build of the program to time (one of an earlier commit, beside
+// this one on the same machine).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Baseline.h"
 #include "bench/console/StartFixture.h"
 #include "tests/XSession.h"
 
@@ -151,37 +153,60 @@ void BM_ProgramStartWithLargeSettings(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  double cpu = 0, peak = 0;
-  for (auto _ : state) {
+  // The settings file of Bytes (the plain file when 0), on the disk before the start, as a file from
+  // an earlier day is: the program's own write of its settings would otherwise wait for these
+  // 100 MB to reach the disk.
+  auto writeSettings = [&](std::size_t Bytes) {
     {
       for (const auto& e : std::filesystem::directory_iterator(scratch.Dir()))
         if (e.path().filename().string().find(".corrupt-") != std::string::npos) std::filesystem::remove(e.path());
       std::ofstream out(file, std::ios::binary | std::ios::trunc);
       out << plain;
       const std::string value(60000, 'x');
-      for (std::size_t size = plain.size(), n = 0; bytes > 0 && size < bytes; ++n) {
+      for (std::size_t size = plain.size(), n = 0; Bytes > 0 && size < Bytes; ++n) {
         const std::string line = "V" + std::to_string(n) + "=sz:" + value + "\n";
         out << line;
         size += line.size();
       }
     }
-    // On the disk before the start, as a file from an earlier day is: the program's own write of
-    // its settings would otherwise wait for these 100 MB to reach the disk.
     if (const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
       ::fsync(fd);
       ::close(fd);
     }
+  };
+  double peak = 0, plainPeak = 0;
+  TBaseline base;
+  for (auto _ : state) {
+    // With a large file, the plain start first, in the same run: its processor time and memory are
+    // the baseline.
+    if (bytes > 0) {
+      state.PauseTiming();
+      writeSettings(0);
+      const TStart p = StartConsole(x.Display(), scratch.Dir());
+      state.ResumeTiming();
+      if (!p.Error.empty()) {
+        state.SkipWithError(p.Error.c_str());
+        break;
+      }
+      base.AddBase(p.Cpu);
+      plainPeak = std::max(plainPeak, p.PeakMB);
+    }
+    writeSettings(bytes);
     const TStart s = StartConsole(x.Display(), scratch.Dir());
     if (!s.Error.empty()) {
       state.SkipWithError(s.Error.c_str());
       break;
     }
     state.SetIterationTime(s.Wall);
-    cpu += s.Cpu;
+    base.AddWork(s.Cpu);
     peak = std::max(peak, s.PeakMB);
   }
-  state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+  state.counters["cpu_s"] = base.WorkSeconds();
   state.counters["peak_MB"] = peak;
+  if (bytes > 0) {
+    base.Report(state);
+    state.counters["peak_MB_beyond_plain"] = peak - plainPeak;
+  }
   x.Stop();
 }
 
