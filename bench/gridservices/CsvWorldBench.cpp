@@ -2,8 +2,9 @@
 // fields): the plain form (";" and decimal commas, Windows-1251, as a Russian spreadsheet writes it)
 // against the same table under a title line, in UTF-16 without a byte-order mark (gnumeric, iconv),
 // and with double quotes inside unquoted fields (in UTF-8). Time and peak_MB (what the process grew by
-// while loading) are to be read as ratios to the plain form. The delimiter detection alone reads the
-// same 64 KB of a 1 MB and of a 16 MB text: its cost does not grow with the file.
+// while loading) are to be read as ratios to the plain form: each form reports its ratio to the plain
+// form loaded after it in the same run, and the plain form's peak. The delimiter detection alone
+// reads the same 64 KB of a 1 MB and of a 16 MB text: its cost does not grow with the file.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/Baseline.h"
 #include "bench/grid/ArchiveRows.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
@@ -39,21 +41,35 @@ std::string TableText(TForm Form) {
   return Form == kUtf16 ? Utf8ToUtf16Bytes(text, false) : text;
 }
 
+// The file loaded into an empty grid; what the process grew by while loading.
+long long LoadCsv(benchmark::State& state, TAdvStringGrid& g, const AnsiString& name) {
+  const TPeakMemory memory;
+  g.LoadFromCSV(name);
+  const long long peak = memory.GrowthBytes();
+  if (g.ColCount() != kColumns) state.SkipWithError("the file was read with another delimiter");
+  benchmark::DoNotOptimize(g.GetCellEx(kColumns - 1, g.RowCount() - 1));
+  return peak;
+}
+
 void BM_LoadWorldCsv(benchmark::State& state) {
   const auto form = static_cast<TForm>(state.range(0));
   const AnsiString name = "/tmp/csvworld_bench_" + std::to_string(getpid()) + ".csv";
+  const AnsiString plainName = name + ".plain.csv";
   const std::string text = TableText(form);
   WriteFileAtomic(name, text);
-  long long peak = 0;
+  WriteFileAtomic(plainName, TableText(kPlain));
+  long long peak = 0, plainPeak = 0;
+  TBaseline base;
+  // The grids are made and freed outside the timing.
   for (auto _ : state) {
     state.PauseTiming();
     auto g = std::make_unique<TAdvStringGrid>(nullptr);
-    const TPeakMemory memory;
     state.ResumeTiming();
-    g->LoadFromCSV(name);
-    peak = std::max(peak, memory.GrowthBytes());
-    if (g->ColCount() != kColumns) state.SkipWithError("the file was read with another delimiter");
-    benchmark::DoNotOptimize(g->GetCellEx(kColumns - 1, g->RowCount() - 1));
+    base.Work([&] { peak = std::max(peak, LoadCsv(state, *g, name)); });
+    state.PauseTiming();
+    g = std::make_unique<TAdvStringGrid>(nullptr);
+    state.ResumeTiming();
+    base.Base(state, [&] { plainPeak = std::max(plainPeak, LoadCsv(state, *g, plainName)); });
     state.PauseTiming();
     g.reset();
     state.ResumeTiming();
@@ -61,7 +77,10 @@ void BM_LoadWorldCsv(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
   state.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
   state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["plain_peak_MB"] = static_cast<double>(plainPeak) / 1e6;
+  base.Report(state);
   DeleteFile(name);
+  DeleteFile(plainName);
 }
 
 void BM_DetectDelimiter(benchmark::State& state) {
