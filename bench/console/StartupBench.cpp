@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/Baseline.h"
 #include "bench/console/StartFixture.h"
 #include "console/ConsoleForms.h"
 #include "console/ConsoleRegistration.h"
@@ -83,7 +84,8 @@ void BM_AppendToArchiveFile(benchmark::State& state) {
 // keys of their own, comments), and a file of such lines just within the file's limit (range(0)
 // picks which; 0 is a plain file). Timed from creating the windows to the main window painted and
 // the port question a second later; "rss_growth_MB" is how far the process's peak memory rose
-// during the case (the plain start runs first).
+// during the case. Each case beside the plain start made before it in the same run (its goal: under
+// a second, and under 100 MB more memory than the plain start).
 void BM_StartUpWithHostileSettings(benchmark::State& state) {
   struct Case {
     const char* label;
@@ -123,46 +125,68 @@ void BM_StartUpWithHostileSettings(benchmark::State& state) {
     RegisterConsoleClasses();
     MessageDialogHook = [](const AnsiString&, const AnsiString&, int) { return MsgResultNo; };
     rtl::settings::SetProblemHandler([](const rtl::settings::Problem&) {});
-    long grownKb = 0;
-    for (auto _ : state) {
-      state.PauseTiming();
+    // The start with the settings file of case k written before it (outside the benchmark's timing
+    // unless timed): its processor time and how far the process's peak memory rose.
+    struct TRun {
+      double Cpu;
+      long GrownKb;
+    };
+    auto start = [&](const Case& k, bool timed) {
+      if (timed) state.PauseTiming();
       {
         std::ofstream out(scratch.Dir() + "/current-user.settings", std::ios::binary | std::ios::trunc);
-        out << c.before;
-        if (c.filler) {
-          const std::string chunk(1 << 20, c.filler);
+        out << k.before;
+        if (k.filler) {
+          const std::string chunk(1 << 20, k.filler);
           for (int mb = 0; mb < 100; ++mb) out << chunk;
         }
-        out << c.after;
-        std::size_t size = c.before.size() + (c.filler ? kHundredMB : 0) + c.after.size();
+        out << k.after;
+        std::size_t size = k.before.size() + (k.filler ? kHundredMB : 0) + k.after.size();
         const std::string filler(60000, 'x');
-        for (int n = 0; c.line; ++n) {
-          char start[32];
-          std::snprintf(start, sizeof start, c.line, n);
-          if (size + std::strlen(start) + filler.size() + 1 > c.linesBytes) break;
-          out << start << filler << '\n';
-          size += std::strlen(start) + filler.size() + 1;
+        for (int n = 0; k.line; ++n) {
+          char first[32];
+          std::snprintf(first, sizeof first, k.line, n);
+          if (size + std::strlen(first) + filler.size() + 1 > k.linesBytes) break;
+          out << first << filler << '\n';
+          size += std::strlen(first) + filler.size() + 1;
         }
       }
       rusage before{};
       getrusage(RUSAGE_SELF, &before);
-      state.ResumeTiming();
+      if (timed) state.ResumeTiming();
+      const double cpu = ThreadCpuSeconds();
       CreateConsoleForms();
       MainForm->Show();
       Application->ProcessMessages();
       winsys::AdvanceClock(1000);  // the start-up check: the port question
       Application->ProcessMessages();
       winsys::Flush();
-      state.PauseTiming();
+      TRun run{ThreadCpuSeconds() - cpu, 0};
+      if (timed) state.PauseTiming();
       rusage after{};
       getrusage(RUSAGE_SELF, &after);
-      grownKb = std::max(grownKb, after.ru_maxrss - before.ru_maxrss);
+      run.GrownKb = after.ru_maxrss - before.ru_maxrss;
       FreeConsoleForms();
       Application->ProcessMessages();
       for (const auto& e : std::filesystem::directory_iterator(scratch.Dir()))
         if (e.path().filename().string().find("current-user.settings") == 0) std::filesystem::remove(e.path());
+      if (timed) state.ResumeTiming();
+      return run;
+    };
+    long grownKb = 0;
+    TBaseline base;
+    // A plain start before all: the first start in a process pays for what is made once.
+    start(cases[0], false);
+    for (auto _ : state) {
+      // The plain start first, in the same run: the baseline.
+      state.PauseTiming();
+      base.AddBase(start(cases[0], false).Cpu);
       state.ResumeTiming();
+      const TRun run = start(c, true);
+      base.AddWork(run.Cpu);
+      grownKb = std::max(grownKb, run.GrownKb);
     }
+    base.Report(state);
     state.counters["rss_growth_MB"] = static_cast<double>(grownKb) / 1024.0;
     MessageDialogHook = nullptr;
     rtl::settings::SetProblemHandler(nullptr);
