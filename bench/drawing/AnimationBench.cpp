@@ -1,11 +1,12 @@
 // Animated GIFs as the picture store shows them (THTMLPicture), each beside a one-frame GIF of the
 // same screen (its first frame alone): loading to show the first frame (the load and a draw at
-// natural size), and stepping through the frames in turn, each drawn, round and round. A long
-// animation (1024 frames of 256 x 256) and a large one (64 frames of 1024 x 1024), written at the
-// start (BenchAnimations.h), and the 64 frames of 1024 x 1024 found by a user, kept as a seed of the
-// decoder's fuzz target. peak_mb: what the process's resident memory grew by at most over one load
-// and draw (or one round of steps); slowest_step_ms: the slowest step of the round;
-// frame_delay_ms: how long the animation shows a frame.
+// natural size; its ratio to the one-frame GIF's in the same run), and stepping through the frames
+// in turn, each drawn, round and round. A long animation (1024 frames of 256 x 256) and a large one
+// (64 frames of 1024 x 1024), written at the start (BenchAnimations.h), and the 64 frames of
+// 1024 x 1024 found by a user, kept as a seed of the decoder's fuzz target. peak_mb: what the
+// process's resident memory grew by at most over one load and draw (or one round of steps);
+// slowest_step_ms: the slowest step of the round; frame_delay_ms: how long the animation shows a
+// frame.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "BenchAnimations.h"
+#include "bench/Baseline.h"
 
 #include "tests/PeakMemory.h"
 #include "widgets/drawing/HTMLPicture.h"
@@ -71,28 +73,37 @@ std::string Label(const Pair& pair, const std::string& path, int frames) {
 // control extension, which a one-frame GIF may lack).
 int Frames(THTMLPicture& picture) { return std::max(1, picture.GetFrameCount()); }
 
-// Arg 0: the pair; arg 1: the animation (0) or its one-frame GIF (1).
+// Arg 0: the pair: the animation is the work, its one-frame GIF loaded and shown beside it in the
+// same run the baseline (the goal: a ratio under 5, and peak_mb under twice one_frame_peak_mb).
 void BM_AnimationLoadToFirstFrame(benchmark::State& state) {
   const Pair& pair = Pairs()[std::size_t(state.range(0))];
-  const std::string& path = state.range(1) ? pair.oneFrame : pair.animation;
-  double peak = 0;
-  int frames = 0;
-  {
+  auto peakOf = [&](const std::string& path, int& frames) {
     const TPeakMemory growth;
     THTMLPicture picture;
-    if (!LoadAndShow(path, picture, state)) return;
+    if (!LoadAndShow(path, picture, state)) return -1.0;
     frames = Frames(picture);
-    peak = double(growth.GrowthBytes()) / (1 << 20);
-  }
-  for (auto _ : state) {
+    return double(growth.GrowthBytes()) / (1 << 20);
+  };
+  // The animation first: memory the process keeps after it can only lower the one frame's figure.
+  int frames = 0, oneFrames = 0;
+  const double peak = peakOf(pair.animation, frames), onePeak = peakOf(pair.oneFrame, oneFrames);
+  if (peak < 0 || onePeak < 0) return;
+  auto show = [&](const std::string& path) {
     THTMLPicture picture;
-    if (!LoadAndShow(path, picture, state)) break;
+    LoadAndShow(path, picture, state);
     benchmark::DoNotOptimize(picture.GetFrameCount());
+  };
+  TBaseline base;
+  for (auto _ : state) {
+    base.Work([&] { show(pair.animation); });
+    base.Base(state, [&] { show(pair.oneFrame); });
   }
+  base.Report(state);
   state.counters["peak_mb"] = peak;
-  state.SetLabel(Label(pair, path, frames));
+  state.counters["one_frame_peak_mb"] = onePeak;
+  state.SetLabel(Label(pair, pair.animation, frames));
 }
-BENCHMARK(BM_AnimationLoadToFirstFrame)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_AnimationLoadToFirstFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Arg 0: the pair. Each iteration shows the next frame (after the last, the first) and draws it.
 void BM_AnimationStep(benchmark::State& state) {
