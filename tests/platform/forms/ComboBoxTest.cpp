@@ -295,19 +295,9 @@ TEST_F(ComboTest, TheEditPartShowsTheFootOfItsText) {
   const auto dark = [&](const char* text) {
     c->SetText(text);
     Pump();
-    cairo_surface_t* s = winsys::WindowSurface(form->Handle());
-    cairo_surface_flush(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    RECT frame;
-    GetWindowRect(form->Handle(), &frame);
-    const TPoint at = c->ClientToScreen(TPoint(0, 0));
     int n = 0;
-    for (int y = 2; y < c->Height() - 2; ++y)
-      for (int x = 2; x < 60; ++x) {
-        const uint32_t p = reinterpret_cast<const uint32_t*>(data + (at.y - frame.top + y) * stride)[at.x - frame.left + x];
-        n += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 300;
-      }
+    for (const std::uint32_t p : ClientPixels(c, TRect(2, 2, 60, c->Height() - 2)))
+      n += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 300;
     return n;
   };
   EXPECT_GT(dark("a_b"), dark("a b")) << "the underscore is drawn";

@@ -1,7 +1,5 @@
 // The memo: Lines as a view of the text, typing across lines, caret movement, WantReturns and
 // WantTabs, scrolling to appended lines, painting only what shows.
-#include <cairo.h>
-
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -124,20 +122,6 @@ TEST_F(MemoTest, ChangedLinesLookAsAWholePaintDrawsThemAndAnAddedLinePaintsAlone
   Pump();
   for (int i = 0; i < 40; ++i) m->Lines()->Add("line " + std::to_string(i));
   Pump();
-  const auto pixels = [&] {
-    cairo_surface_t* s = winsys::WindowSurface(form->Handle());
-    cairo_surface_flush(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    RECT frame;
-    GetWindowRect(form->Handle(), &frame);
-    const TPoint at = m->ClientToScreen(TPoint(0, 0));
-    std::vector<std::uint32_t> out;
-    for (int y = 0; y < m->ClientHeight(); ++y)
-      for (int x = 0; x < m->ClientWidth(); ++x)
-        out.push_back(reinterpret_cast<const std::uint32_t*>(data + (at.y - frame.top + y) * stride)[at.x - frame.left + x]);
-    return out;
-  };
   struct Change {
     const char* what;
     std::function<void()> apply;
@@ -171,10 +155,10 @@ TEST_F(MemoTest, ChangedLinesLookAsAWholePaintDrawsThemAndAnAddedLinePaintsAlone
       EXPECT_LT(3 * m->LineHeight(), m->ClientHeight());
     }
     Pump();
-    const std::vector<std::uint32_t> shown = pixels();
+    const std::vector<std::uint32_t> shown = ClientPixels(m);
     m->Invalidate();
     Pump();
-    EXPECT_TRUE(shown == pixels());
+    EXPECT_TRUE(shown == ClientPixels(m));
   }
 }
 
