@@ -629,7 +629,9 @@ TEST_F(GridKeys, ClipboardControlCharactersGoNowhere) {
   g->OnKeyPress = [&](TObject*, char& c) { pressed.push_back(static_cast<unsigned char>(c)); };
   g->FocusCell(2, 3);
   Pump();
+  // The Ctrl handled first, as it is before the characters its shortcuts make.
   winsys::KeyEvent(VK_CONTROL, true, false);
+  Pump();
   for (WPARAM c : {3, 22, 24}) SendMessage(g->Handle(), WM_CHAR, c, 0);
   winsys::KeyEvent(VK_CONTROL, false, false);
   Pump();
