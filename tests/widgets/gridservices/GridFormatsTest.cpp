@@ -431,10 +431,11 @@ TEST(GridFormats, SmallHostileInputsAreRefusedOrLoadedAtTheCostOfAGenuineFile) {
       {"document: a bookmark group that never closes", &document,
        rtfHead + "{\\*\\bkmkstart mark" + repeat("\\u1052\\'cc", 100000) + "\\par", "Cannot Create file "},
   };
-  // What a genuine file of about their size costs, measured before each case in the same build and
-  // on the same machine (a busy machine, or the sanitizers, slow both alike): a comma file of a
-  // megabyte, 10,000 lines of 50 one-letter cells (half a million cells: much of what these inputs
-  // cost is cells made), loaded into the same table.
+  // What a genuine file of about their size costs, measured before every fourth case in the same
+  // build and on the same machine (a busy machine, or the sanitizers, slow both alike; one measurement
+  // costs as much as the costliest case, and the bound leaves five times the costliest's ratio): a
+  // comma file of a megabyte, 10,000 lines of 50 one-letter cells (half a million cells: much of what
+  // these inputs cost is cells made), loaded into the same table.
   const AnsiString genuineFile = tmp / "genuine.csv"_a;
   const int genuineLines = 10000;
   {
@@ -453,10 +454,12 @@ TEST(GridFormats, SmallHostileInputsAreRefusedOrLoadedAtTheCostOfAGenuineFile) {
   const AnsiString file = tmp / "файл.dat"_a;
   double worst = 0;
   std::string worstName;
-  for (const Case& c : cases) {
+  double genuine = 0;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.name);
     WriteOs(file, c.bytes);
-    const double genuine = genuineCost();
+    if (i % 4 == 0) genuine = genuineCost();
     auto g = Table();
     g->SetRowCountEx(5);
     g->MergeCells(1, 1, 2, 2);

@@ -101,47 +101,74 @@ inline const std::string kTheirCells =
     "    return 'd:' + v.strftime('%Y-%m-%d %H:%M:%S')\n"
     "def line(sheet, r, c, v):\n"
     "    if v is not None: print('%s!%s%d %s' % (sheet, col(c), r + 1, v))\n"
-    "f = sys.argv[1]\n"
-    "if f.endswith('.xls'):\n"
-    "    import xlrd\n"
-    "    b = xlrd.open_workbook(f, logfile=open(os.devnull, 'w'), formatting_info=True)\n"
-    "    for s in b.sheets():\n"
-    "        for r in range(s.nrows):\n"
-    "            for c in range(s.ncols):\n"
-    "                x = s.cell(r, c)\n"
-    "                if x.ctype == xlrd.XL_CELL_TEXT: v = 't:' + shown(x.value) if x.value else None\n"
-    "                elif x.ctype == xlrd.XL_CELL_NUMBER: v = 'n:%.15g' % x.value\n"
-    "                elif x.ctype == xlrd.XL_CELL_DATE:\n"
-    "                    d = xlrd.xldate_as_datetime(x.value, b.datemode)\n"
-    "                    code = b.format_map[b.xf_list[x.xf_index].format_key].format_str\n"
-    "                    v = date(d.time() if x.value < 1 and not (b.datemode and shows_day(code)) else d)\n"
-    "                elif x.ctype == xlrd.XL_CELL_BOOLEAN: v = 'b:%d' % x.value\n"
-    "                elif x.ctype == xlrd.XL_CELL_ERROR: v = 'e'\n"
-    "                else: v = None\n"
-    "                line(s.name, r, c, v)\n"
-    "else:\n"
-    "    import openpyxl\n"
-    "    book = openpyxl.load_workbook(f, read_only=True, data_only=True)\n"
-    "    for s in book:\n"
-    "        s.reset_dimensions()  # the cells, not the box a sheet says it has\n"
-    "        for r, row in enumerate(s.iter_rows()):\n"
-    "            for x in row:\n"
-    "                if x.value is None or not hasattr(x, 'column'): continue\n"
-    "                v = x.value\n"
-    "                if x.data_type == 'e': v = 'e'\n"
-    "                elif isinstance(v, bool): v = 'b:%d' % v\n"
-    "                elif isinstance(v, datetime.time) and book.epoch.year == 1904 and shows_day(x.number_format):\n"
-    "                    v = date(datetime.datetime.combine(book.epoch.date(), v))\n"
-    "                elif isinstance(v, (datetime.datetime, datetime.date, datetime.time)): v = date(v)\n"
-    "                elif isinstance(v, (int, float)): v = 'n:%.15g' % v\n"
-    "                else: v = 't:' + shown(v) if v else None\n"
-    "                line(s.title, x.row - 1, x.column - 1, v)\n"
-    "    import subprocess, zipfile\n"
-    "    t = subprocess.run(['unzip', '-t', '-q', f], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)\n"
-    "    import xml.etree.ElementTree as ET\n"
-    "    types = ET.fromstring(zipfile.ZipFile(f).read('[Content_Types].xml'))\n"
-    "    named = [o.get('PartName', '').lower() for o in types if o.tag.endswith('Override')]\n"
-    "    print('unzip', t.returncode, 'zipfile', zipfile.ZipFile(f).testzip(), 'types twice', len(named) - len(set(named)))\n";
+    "def dump(f):\n"
+    "    if f.endswith('.xls'):\n"
+    "        import xlrd\n"
+    "        b = xlrd.open_workbook(f, logfile=open(os.devnull, 'w'), formatting_info=True)\n"
+    "        for s in b.sheets():\n"
+    "            for r in range(s.nrows):\n"
+    "                for c in range(s.ncols):\n"
+    "                    x = s.cell(r, c)\n"
+    "                    if x.ctype == xlrd.XL_CELL_TEXT: v = 't:' + shown(x.value) if x.value else None\n"
+    "                    elif x.ctype == xlrd.XL_CELL_NUMBER: v = 'n:%.15g' % x.value\n"
+    "                    elif x.ctype == xlrd.XL_CELL_DATE:\n"
+    "                        d = xlrd.xldate_as_datetime(x.value, b.datemode)\n"
+    "                        code = b.format_map[b.xf_list[x.xf_index].format_key].format_str\n"
+    "                        v = date(d.time() if x.value < 1 and not (b.datemode and shows_day(code)) else d)\n"
+    "                    elif x.ctype == xlrd.XL_CELL_BOOLEAN: v = 'b:%d' % x.value\n"
+    "                    elif x.ctype == xlrd.XL_CELL_ERROR: v = 'e'\n"
+    "                    else: v = None\n"
+    "                    line(s.name, r, c, v)\n"
+    "    else:\n"
+    "        import openpyxl\n"
+    "        book = openpyxl.load_workbook(f, read_only=True, data_only=True)\n"
+    "        for s in book:\n"
+    "            s.reset_dimensions()  # the cells, not the box a sheet says it has\n"
+    "            for r, row in enumerate(s.iter_rows()):\n"
+    "                for x in row:\n"
+    "                    if x.value is None or not hasattr(x, 'column'): continue\n"
+    "                    v = x.value\n"
+    "                    if x.data_type == 'e': v = 'e'\n"
+    "                    elif isinstance(v, bool): v = 'b:%d' % v\n"
+    "                    elif isinstance(v, datetime.time) and book.epoch.year == 1904 and shows_day(x.number_format):\n"
+    "                        v = date(datetime.datetime.combine(book.epoch.date(), v))\n"
+    "                    elif isinstance(v, (datetime.datetime, datetime.date, datetime.time)): v = date(v)\n"
+    "                    elif isinstance(v, (int, float)): v = 'n:%.15g' % v\n"
+    "                    else: v = 't:' + shown(v) if v else None\n"
+    "                    line(s.title, x.row - 1, x.column - 1, v)\n"
+    "        import subprocess, zipfile\n"
+    "        t = subprocess.run(['unzip', '-t', '-q', f], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)\n"
+    "        import xml.etree.ElementTree as ET\n"
+    "        types = ET.fromstring(zipfile.ZipFile(f).read('[Content_Types].xml'))\n"
+    "        named = [o.get('PartName', '').lower() for o in types if o.tag.endswith('Override')]\n"
+    "        print('unzip', t.returncode, 'zipfile', zipfile.ZipFile(f).testzip(), 'types twice', len(named) - len(set(named)))\n"
+    "for f in sys.argv[1:]:\n"
+    "    if len(sys.argv) > 2: print('== ' + f)\n"
+    "    dump(f)\n";
+
+// The dumps of several workbooks from one run of Python (its start and the readers' import cost more
+// than reading most workbooks), in the order given.
+inline std::vector<std::string> TheirCellsOfEach(const TempFolder& tmp, const std::vector<AnsiString>& Files) {
+  if (Files.size() == 1) return {Python(tmp, kTheirCells, Files)};
+  const std::string all = Python(tmp, kTheirCells, Files);
+  // Each dump follows a line "== <file>".
+  std::vector<std::size_t> starts, ends;
+  for (std::size_t i = 0, at = 0; i < Files.size(); ++i) {
+    const std::string head = "== " + AnsiToUtf8(Files[i]) + "\n";
+    at = all.compare(at, head.size(), head) == 0 ? at : all.find("\n" + head, at);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << "Python dumped no " << AnsiToUtf8(Files[i]) << ":\n" << all.substr(0, 4000);
+      return std::vector<std::string>(Files.size());
+    }
+    if (i > 0) ends.push_back(all[at] == '\n' ? at + 1 : at);
+    at = all.find('\n', at + 1) + 1;
+    starts.push_back(at);
+  }
+  ends.push_back(all.size());
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < Files.size(); ++i) out.push_back(all.substr(starts[i], ends[i] - starts[i]));
+  return out;
+}
 
 inline std::string DateShown(double Value) {
   Word y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;

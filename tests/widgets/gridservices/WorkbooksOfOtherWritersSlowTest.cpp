@@ -99,7 +99,7 @@ std::set<std::string> PivotSheets(const AnsiString& File) {
 }
 
 // Every workbook of the table read by LibreOffice: it saves each as .xlsx (one run), which openpyxl
-// dumps as it dumps the others, and our reader reads the workbook as it was cell for cell the same:
+// dumps as it dumps the others (one run too), and our reader reads the workbook as it was cell for cell the same:
 // booleans aside (LibreOffice writes them as the numbers 1 and 0), numbers to 14 digits (it writes
 // 15), and the sheets of pivot tables, which it works out anew. The made workbook whose one-byte
 // CONTINUE LibreOffice takes for a letter of the text (xlrd and ours read 9,999) is left out.
@@ -136,12 +136,20 @@ TEST_F(WorkbooksOfOtherWritersSlow, ReadAsLibreOfficeReadsThem) {
     }
     return out;
   };
-  std::size_t compared = 0;
+  std::vector<std::size_t> kept;
+  std::vector<AnsiString> saved;
   for (std::size_t i = 0; i < std::size(kOtherWriters); ++i) {
     if (std::string(kOtherWriters[i]) == "xls-formula-text-continue-1byte-piece.xls") continue;
+    kept.push_back(i);
+    saved.push_back(tmp / Utf8ToAnsi("lo/w" + std::to_string(i) + ".xlsx"));
+  }
+  const std::vector<std::string> dumps = TheirCellsOfEach(tmp, saved);
+  std::size_t compared = 0;
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    const std::size_t i = kept[k];
     SCOPED_TRACE(kOtherWriters[i]);
     const std::set<std::string> pivots = PivotSheets(files[i]);
-    const std::string theirs = Python(tmp, kTheirCells, {tmp / Utf8ToAnsi("lo/w" + std::to_string(i) + ".xlsx")});
+    const std::string& theirs = dumps[k];
     std::string ours;
     EXPECT_EQ(Message([&] { ours = OurCells(files[i]); }), "no error");
     EXPECT_TRUE(BytesEqual(normal(ours, pivots), normal(theirs, pivots)));

@@ -70,25 +70,32 @@ class WorkbooksOfOtherWriters : public RussianFormats, public ::testing::WithPar
 // passes the zip checks.
 TEST_P(WorkbooksOfOtherWriters, ReadAsTheyReadItAndSheetsPutReadBack) {
   const AnsiString file = GoldenCopy(tmp_, GetParam());
-  const bool package = !IsXlsName(GetParam());
-  const std::string before = Python(tmp_, kTheirCells, {file});
+  const std::string name = GetParam(), ext = name.substr(name.rfind('.'));
+  const bool package = !IsXlsName(name);
+  // Each put goes into a copy of its own, so that one run of Python dumps the workbook as it was and
+  // after both puts.
+  const AnsiString added = tmp_ / Utf8ToAnsi("added" + ext), replaced = tmp_ / Utf8ToAnsi("replaced" + ext);
+  const std::string last = LastSheet(file);
+  auto grid = OtherWritersGrid();
+  WriteOs(added, ReadOs(file));
+  EXPECT_EQ(Message([&] { grid->SaveToXLSSheet(added, "Наш"_a); }), "no error");
+  WriteOs(replaced, ReadOs(added));
+  EXPECT_EQ(Message([&] { grid->SaveToXLSSheet(replaced, office::CellTextFromUtf8(last)); }), "no error");
+  const std::vector<std::string> dumps = TheirCellsOfEach(tmp_, {file, added, replaced});
+
+  const std::string& before = dumps[0];
   const std::string ours = OurCells(file, before);
   EXPECT_TRUE(BytesEqual(ours, before));
   const std::string cells = package ? before.substr(0, before.rfind("unzip ")) : before;
   const std::string checks = package ? kZipChecked : std::string();
 
-  const std::string last = LastSheet(file);
-  auto grid = OtherWritersGrid();
-  EXPECT_EQ(Message([&] { grid->SaveToXLSSheet(file, "Наш"_a); }), "no error");
-  const std::string added = Python(tmp_, kTheirCells, {file}), expectAdded = cells + OurSheet("Наш") + checks;
-  EXPECT_TRUE(BytesEqual(added, expectAdded));
-  const std::string back = OurCells(file, added);
-  EXPECT_TRUE(BytesEqual(back, added));
+  const std::string expectAdded = cells + OurSheet("Наш") + checks;
+  EXPECT_TRUE(BytesEqual(dumps[1], expectAdded));
+  const std::string back = OurCells(added, dumps[1]);
+  EXPECT_TRUE(BytesEqual(back, dumps[1]));
 
-  EXPECT_EQ(Message([&] { grid->SaveToXLSSheet(file, office::CellTextFromUtf8(last)); }), "no error");
-  const std::string replaced = Python(tmp_, kTheirCells, {file});
   const std::string expectReplaced = WithoutSheet(cells, last) + OurSheet(last) + OurSheet("Наш") + checks;
-  EXPECT_TRUE(BytesEqual(replaced, expectReplaced));
+  EXPECT_TRUE(BytesEqual(dumps[2], expectReplaced));
 }
 
 INSTANTIATE_TEST_SUITE_P(Genuine, WorkbooksOfOtherWriters, ::testing::ValuesIn(kOtherWriters),
