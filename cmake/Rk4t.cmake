@@ -147,12 +147,21 @@ function(rk4t_unity_all)
   endforeach()
 endfunction()
 
-# rk4t_test(<name> SOURCES ... LIBS ... [LABELS ...])
+# rk4t_test(<name> SOURCES ... LIBS ... [LABELS ...] [COSTS <Suite.Case> <seconds> ...]
+#           [WAITING <Suite> ...])
 # One Google Test executable; each test case becomes its own CTest test, so ctest -j spreads them, or
 # with RK4T_TEST_PER_SUITE each suite (cmake/GTestSuites.cmake).
 # Every test gets the 300 s time-out, its labels and RK4T_BUILD_DIR / RK4T_SOURCE_DIR.
+# COSTS names the long cases with the seconds each takes on two busy cores: ctest starts the costliest
+# first when it has no record of earlier runs (a fresh clone, CI), so that no long case starts late and
+# ends the run alone. A suite run as one test costs what its named cases add up to.
+# Each case of build/main keeps a core busy: it takes one slot of the resource "cores"
+# (RESOURCE_GROUPS), which counts only where ctest is given a resource file (scripts/test gives one
+# slot a core and runs twice as many tests as cores). WAITING names the suites whose cases mostly
+# wait on a peer (the simulated unit's wire time, another program) and take no slot, so that they run
+# beside the busy ones.
 function(rk4t_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;COSTS;WAITING" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
@@ -173,7 +182,7 @@ function(rk4t_test name)
     # One test a suite (cmake/GTestSuites.cmake), read by ctest after the executable is built.
     set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
     file(GENERATE OUTPUT ${file} CONTENT
-      "include([==[${RK4T_SUITES_FILE}]==])\nrk4t_add_suites([==[$<TARGET_FILE:${name}>]==] [==[${CMAKE_CURRENT_BINARY_DIR}]==]\n  [==[RK4T_BUILD_DIR=${CMAKE_BINARY_DIR};RK4T_SOURCE_DIR=${CMAKE_SOURCE_DIR}]==] [==[${T_LABELS}]==])\n")
+      "include([==[${RK4T_SUITES_FILE}]==])\nrk4t_add_suites([==[$<TARGET_FILE:${name}>]==] [==[${CMAKE_CURRENT_BINARY_DIR}]==]\n  [==[RK4T_BUILD_DIR=${CMAKE_BINARY_DIR};RK4T_SOURCE_DIR=${CMAKE_SOURCE_DIR}]==] [==[${T_LABELS}]==]\n  [==[${T_COSTS}]==])\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
     return()
   endif()
@@ -185,7 +194,28 @@ function(rk4t_test name)
   # empty label list and splits list values (two variables, two labels). So the properties are set
   # in a file of our own that ctest reads after the discovered tests, with the list values whole.
   set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
-  file(WRITE ${file} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${props})\nendif()\n")
+  set(cases_props "")
+  set(named "")
+  while(T_COSTS)
+    list(POP_FRONT T_COSTS case seconds)
+    string(APPEND cases_props "  set_tests_properties([==[${case}]==] PROPERTIES COST ${seconds})\n")
+    string(APPEND named "${case}\n")
+  endwhile()
+  if(T_WAITING)
+    # RESOURCE_GROUPS set twice adds up, so the waiting cases are left out rather than cleared.
+    list(JOIN T_WAITING "|" suites)
+    string(APPEND cases_props "  foreach(t IN LISTS ${name}_TESTS)\n    if(NOT t MATCHES [==[^(${suites})\\.]==])\n"
+      "      set_tests_properties(\"\${t}\" PROPERTIES RESOURCE_GROUPS cores:1)\n    endif()\n  endforeach()\n")
+    foreach(suite IN LISTS T_WAITING)
+      string(APPEND named "${suite}.*\n")
+    endforeach()
+  else()
+    string(APPEND props " RESOURCE_GROUPS cores:1")
+  endif()
+  # The cases named, which tests/ctest/check_test_properties.py finds among those ctest knows (a renamed
+  # case would lose its cost or its waiting without a word).
+  file(WRITE ${CMAKE_BINARY_DIR}/named_test_cases/${name}.txt "${named}")
+  file(WRITE ${file} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${props})\n${cases_props}endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Checks that every Google Test case ctest knows has the properties rk4t_test promises: the 300 s
-time-out, RK4T_BUILD_DIR and RK4T_SOURCE_DIR in its environment, and only real labels.
+time-out, RK4T_BUILD_DIR and RK4T_SOURCE_DIR in its environment, and only real labels; and that every
+case (or suite) a test executable names for its cost or its waiting (<build>/named_test_cases/) is one
+ctest knows.
 
     check_test_properties.py <ctest> <build folder> <source folder>
 """
 import json
+import pathlib
 import subprocess
 import sys
 
@@ -34,6 +37,13 @@ def main() -> int:
         bad = property_names & set(props.get("LABELS", []))
         if bad:
             faults.append(f"{name}: labels {sorted(bad)} are property names")
+    known = {test["name"] for test in tests}
+    for listing_file in sorted(pathlib.Path(build, "named_test_cases").glob("*.txt")):
+        for name in listing_file.read_text(encoding="utf-8").splitlines():
+            # "Suite.*": a suite with at least one case.
+            found = any(k.startswith(name[:-1]) for k in known) if name.endswith(".*") else name in known
+            if name and not found:
+                faults.append(f"{listing_file.stem} names {name}, a case ctest does not know")
     if checked == 0:
         faults.append("no Google Test case found: the listing is empty or was not read")
     for fault in faults[:40]:
