@@ -1,8 +1,14 @@
 """A corpus of CSV files of many writers and languages, and how the grid reads it beside Python's csv
 module, clevercsv and csv.Sniffer.
 
-    csv_corpus.py fetch FOLDER      the public files of golden/csv-corpus.tsv (from GitHub, at their
-                                    commits) and the files written here (numpy, pandas) into FOLDER
+    csv_corpus.py fetch FOLDER [MIRRORS]
+                                    the public files of golden/csv-corpus.tsv (from GitHub, at their
+                                    commits) and the files written here (numpy, pandas) into FOLDER;
+                                    with MIRRORS, a folder of the repositories cloned beforehand
+                                    (owner+name/, the git directory or a clone in it, or in its repo/),
+                                    taken from there instead: a commit the clone lacks gives the
+                                    newest version of the path, counted apart, and a path it lacks
+                                    leaves the file out, counted
     csv_corpus.py measure FOLDER PROBE
                                     the figures; PROBE is the build's csv_corpus_probe
 
@@ -46,7 +52,7 @@ def corpus():
     return files + [(name, 'utf-8', d) for name, d in written_here(None)]
 
 
-def written_here(folder):
+def written_here(folder, mirrors=None):
     """The files numpy and pandas write, made into folder (None: only named)."""
     import numpy as np
     import pandas as pd
@@ -74,8 +80,13 @@ def written_here(folder):
         put('numpy-savetxt-delim-%d.csv' % k, savetxt(x, delimiter=d), d.encode().hex())
     states = None
     if folder:
-        url = 'https://raw.githubusercontent.com/%s/%s/%s' % STATES
-        states = pd.read_csv(io.BytesIO(urllib.request.urlopen(url).read()), keep_default_na=False, dtype=str)
+        if mirrors:
+            data, _ = from_mirror(mirrors, *STATES)
+            if data is None:
+                sys.exit('%s is not in %s' % (STATES[2], mirrors))
+        else:
+            data = urllib.request.urlopen('https://raw.githubusercontent.com/%s/%s/%s' % STATES).read()
+        states = pd.read_csv(io.BytesIO(data), keep_default_na=False, dtype=str)
     for cc in ('BG', 'KZ', 'UA', 'MN', 'MK', 'BY', 'RU', 'RS', 'KG', 'TJ', 'UZ', 'GE'):
         codes = states[states.country_code == cc][['iso3166_2']].sort_values('iso3166_2') if folder else None
         put('pandas-codes-%s.csv' % cc, codes.to_csv(index=False).encode() if folder else b'', '--')
@@ -83,15 +94,53 @@ def written_here(folder):
     return made
 
 
-def fetch(folder):
+def from_mirror(mirrors, repo, commit, path):
+    """The file's bytes from the repository's clone under mirrors and whether they are at the commit
+    (else the newest version of the path there); None when the clone has no such path."""
+    top = os.path.join(mirrors, repo.replace('/', '+'))
+    git = next((d for d in (top, os.path.join(top, '.git'), os.path.join(top, 'repo'), os.path.join(top, 'repo', '.git'))
+                if os.path.isfile(os.path.join(d, 'HEAD'))), None)
+    if git is None:
+        return None, False
+
+    def show(rev):
+        r = subprocess.run(['git', '--git-dir=' + git, 'show', '%s:%s' % (rev, path)], capture_output=True)
+        return r.stdout if r.returncode == 0 else None
+
+    if subprocess.run(['git', '--git-dir=' + git, 'cat-file', '-e', commit + '^{commit}'], capture_output=True).returncode == 0:
+        return show(commit), True
+    last = subprocess.run(['git', '--git-dir=' + git, 'log', '--all', '-1', '--format=%H', '--diff-filter=AMR', '--', path],
+                          capture_output=True, text=True).stdout.strip()
+    return (show(last) if last else None), False
+
+
+def fetch(folder, mirrors=None):
     os.makedirs(folder, exist_ok=True)
     rows = [line.rstrip('\n').split('\t') for line in open(LIST, encoding='utf-8')][1:]
+    there, elsewhere, missing = 0, [], []
     for repo, commit, path, *_ in rows:
         target = os.path.join(folder, file_name(repo, path))
-        if not os.path.exists(target):
+        if os.path.exists(target):
+            there += 1
+            continue
+        if mirrors:
+            data, at_commit = from_mirror(mirrors, repo, commit, path)
+            if data is None:
+                missing.append(file_name(repo, path))
+                continue
+            if not at_commit:
+                elsewhere.append(file_name(repo, path))
+        else:
             url = 'https://raw.githubusercontent.com/%s/%s/%s' % (repo, commit, urllib.request.quote(path))
-            open(target, 'wb').write(urllib.request.urlopen(url).read())
-    written_here(folder)
+            data = urllib.request.urlopen(url).read()
+        open(target, 'wb').write(data)
+    written_here(folder, mirrors)
+    for name in elsewhere:
+        print('at another commit: %s' % name)
+    for name in missing:
+        print('missing: %s' % name)
+    print('%d public files: %d already there, %d taken, %d of them at another commit, %d missing'
+          % (len(rows), there, len(rows) - there - len(missing), len(elsewhere), len(missing)))
 
 
 def rows(text, d):
@@ -129,6 +178,11 @@ def answer(f):
 def measure(folder, probe):
     import clevercsv
     files = [f for f in corpus() if f[1] != 'latin']
+    # A file the fetch could not take from a clone is left out of the figures, and said so.
+    absent = [f for f in files if not os.path.exists(os.path.join(folder, f[0]))]
+    if absent:
+        print('%d files not in %s, left out' % (len(absent), folder))
+        files = [f for f in files if f not in absent]
     out = subprocess.run([probe] + [os.path.join(folder, name) for name, _, _ in files], capture_output=True, check=True)
     probed = out.stdout.decode('utf-8', 'replace').split('\x1d')
     kinds = ('grid', 'ours', 'clevercsv', 'clevercsv (its own)', 'Sniffer', 'Sniffer (its own)')
@@ -165,7 +219,7 @@ def measure(folder, probe):
 
 if __name__ == '__main__':
     if sys.argv[1:2] == ['fetch']:
-        fetch(sys.argv[2])
+        fetch(sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else None)
     elif sys.argv[1:2] == ['measure']:
         measure(sys.argv[2], sys.argv[3])
     else:
