@@ -226,6 +226,20 @@ void ResultNumber(sqlite3_context* c, const TNumber& n) {
   ResultReal(c, n.RealValue);
 }
 
+// Int (towards minus infinity) and Fix (towards zero) of one argument, exact where it is.
+void ResultWholePart(sqlite3_context* c, sqlite3_value* v, bool Floor) {
+  const TArg a = ArgOf(v);
+  if (a.Kind == TArg::Null) return sqlite3_result_null(c);
+  TNumber n = NumberOf(a);
+  if (!n.Exact) return ResultReal(c, Floor ? std::floor(n.RealValue) : std::trunc(n.RealValue));
+  __int128 p = 1;
+  for (int i = 0; i < n.ExactValue.Scale; ++i) p *= 10;
+  __int128 q = n.ExactValue.Mantissa / p;
+  if (Floor && n.ExactValue.Mantissa % p != 0 && n.ExactValue.Mantissa < 0) --q;
+  n.ExactValue = {q, 0};
+  ResultNumber(c, n);
+}
+
 std::int64_t Ranged(double v, double Low, double High) {
   const double r = std::nearbyint(v);
   if (!(r >= Low && r <= High)) Fail("Overflow");
@@ -873,32 +887,8 @@ const std::vector<TFunction>& Functions() {
          const double x = NumberOf(a).Real();
          sqlite3_result_int(c, x > 0 ? 1 : x < 0 ? -1 : 0);
        }},
-      {"int", 1, 1, [](sqlite3_context* c, int, sqlite3_value** v) {
-         const TArg a = ArgOf(v[0]);
-         if (a.Kind == TArg::Null) return sqlite3_result_null(c);
-         TNumber n = NumberOf(a);
-         if (n.Exact) {
-           __int128 p = 1;
-           for (int i = 0; i < n.ExactValue.Scale; ++i) p *= 10;
-           __int128 q = n.ExactValue.Mantissa / p;
-           if (n.ExactValue.Mantissa % p != 0 && n.ExactValue.Mantissa < 0) --q;
-           n.ExactValue = {q, 0};
-           return ResultNumber(c, n);
-         }
-         ResultReal(c, std::floor(n.RealValue));
-       }},
-      {"fix", 1, 1, [](sqlite3_context* c, int, sqlite3_value** v) {
-         const TArg a = ArgOf(v[0]);
-         if (a.Kind == TArg::Null) return sqlite3_result_null(c);
-         TNumber n = NumberOf(a);
-         if (n.Exact) {
-           __int128 p = 1;
-           for (int i = 0; i < n.ExactValue.Scale; ++i) p *= 10;
-           n.ExactValue = {n.ExactValue.Mantissa / p, 0};
-           return ResultNumber(c, n);
-         }
-         ResultReal(c, std::trunc(n.RealValue));
-       }},
+      {"int", 1, 1, [](sqlite3_context* c, int, sqlite3_value** v) { ResultWholePart(c, v[0], true); }},
+      {"fix", 1, 1, [](sqlite3_context* c, int, sqlite3_value** v) { ResultWholePart(c, v[0], false); }},
       {"round", 1, 2, [](sqlite3_context* c, int n, sqlite3_value** v) {
          const TArg a = ArgOf(v[0]);
          if (a.Kind == TArg::Null) return sqlite3_result_null(c);
