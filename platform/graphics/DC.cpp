@@ -36,8 +36,7 @@ void DC::UpdateMatrix() {
 
 void DC::UpdateClip() {
   int w = Width(), h = Height();
-  std::vector<RECT> c = RectRegion(RECT(0, 0, w, h));
-  if (hasBaseClip) c = IntersectWithRect(baseClip, RECT(0, 0, w, h));
+  std::vector<RECT> c = hasBaseClip ? IntersectWithRect(baseClip, RECT(0, 0, w, h)) : RectRegion(RECT(0, 0, w, h));
   if (st.hasUserClip) {
     std::vector<RECT> u = st.userClip;
     OffsetRects(u, origin.x, origin.y);
@@ -252,6 +251,16 @@ HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, HRGN clip) {
     dc->hasBaseClip = true;
     dc->baseClip = r->rects;
   }
+  dc->UpdateClip();
+  return reinterpret_cast<HDC>(dc);
+}
+
+HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, const RECT& clip) {
+  if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+  DC* dc = NewDC(surface, false);
+  dc->origin = origin;
+  dc->hasBaseClip = true;
+  if (!clip.IsEmpty()) dc->baseClip.assign(1, clip);
   dc->UpdateClip();
   return reinterpret_cast<HDC>(dc);
 }

@@ -9,6 +9,8 @@
 // lies on the surface; `clip` is in surface coordinates (null: the whole surface) and is copied.
 // SelectClipRgn on this DC further restricts drawing, never widens it past `clip`.
 HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, HRGN clip);
+// The same clipped to one rectangle (surface coordinates; an empty one: nothing may be drawn).
+HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, const RECT& clip);
 void DestroySurfaceDC(HDC dc);
 // A DC drawing in vectors on any Cairo surface (a PDF page) of width x height device pixels, for the
 // printer. Drawing stays vectors and text stays text; operations on pixels (raster operations other

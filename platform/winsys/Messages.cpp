@@ -467,7 +467,8 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
   std::int64_t us = RealMicros();
   if (us - st.lastPumpMicros >= 1000) {
     // The program's descriptors too: a loop kept busy past its waits still sees data arrive.
-    std::vector<pollfd> wake = WakeSet();
+    WakeRoom room;
+    const std::span<pollfd> wake = WakeSet(room);
     winsys::CurrentBackend().Pump(0, wake);
     NoteWoken(wake);
     st.lastPumpMicros = RealMicros();
@@ -518,7 +519,8 @@ BOOL WaitMessage() {
   if (st.newSerial != st.seenSerial) return TRUE;
   if (backend.FeedWaitingLoop()) return TRUE;
   // The descriptors first: one found drained no longer makes its reader's timer due.
-  std::vector<pollfd> wake = WakeSet();
+  WakeRoom room;
+  const std::span<pollfd> wake = WakeSet(room);
   std::int64_t due = NextTimerDue(st.seenAt);
   if (st.manualClock) {
     if (backend.Pump(0, {})) return TRUE;

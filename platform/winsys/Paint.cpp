@@ -90,38 +90,56 @@ Window* TopOf(HWND hwnd) {
   return t;
 }
 
+// The slot of a DC handed out on a window, or null.
+State::OpenDC* OpenSlot(HDC dc) {
+  if (!dc) return nullptr;
+  for (State::OpenDC& o : S().openDCs)
+    if (o.dc == dc) return &o;
+  return nullptr;
+}
+
+// A DC on the window's surface that may touch only clip (surface coordinates), remembered with it
+// for marking the surface when released.
 HDC MakeDC(HWND hwnd, const RectSet& clip, POINT origin) {
   MakePendingScrolls();
   Window* top = TopOf(hwnd);
   if (!top) return nullptr;
-  HRGN rgn = ToRegion(clip);
-  HDC dc = CreateSurfaceDC(top->surface, origin, rgn);
-  DeleteObject(rgn);
-  if (dc) S().dcWindows[dc] = hwnd;
+  HDC dc = nullptr;
+  if (clip.Rects().size() <= 1) {
+    // One rectangle (most paints): no region to make and throw away.
+    dc = CreateSurfaceDC(top->surface, origin, clip.Empty() ? RECT() : clip.Rects()[0]);
+  } else {
+    HRGN rgn = ToRegion(clip);
+    dc = CreateSurfaceDC(top->surface, origin, rgn);
+    DeleteObject(rgn);
+  }
+  if (!dc) return nullptr;
+  auto& open = S().openDCs;
+  auto slot = std::find_if(open.begin(), open.end(), [](const State::OpenDC& o) { return !o.dc; });
+  State::OpenDC& o = slot != open.end() ? *slot : open.emplace_back();
+  o.dc = dc;
+  o.hwnd = hwnd;
+  o.area = clip;
   return dc;
 }
 
-void FinishDC(HWND hwnd, HDC dc, const RectSet& drawn) {
-  DestroySurfaceDC(dc);
-  S().dcWindows.erase(dc);
+// Releases a DC of MakeDC: what it may have drawn on is to be presented. Its slot is free again.
+void FinishDC(State::OpenDC& o) {
+  const HWND hwnd = o.hwnd;
+  DestroySurfaceDC(o.dc);
+  o.dc = nullptr;
+  o.hwnd = nullptr;
   if (Window* top = Win(Root(hwnd))) {
-    top->dirty.Add(drawn);
+    top->dirty.Add(o.area);
     NotePresentPending(top->handle);
   }
-}
-
-// Per-DC: what it may touch, for marking the surface dirty when released.
-std::map<HDC, RectSet>& DCAreas() {
-  static std::map<HDC, RectSet> areas;
-  return areas;
+  o.area.Clear();
 }
 
 // A DC on the window's client area (or, whole, the window with its frame) that may touch only
-// area (surface coordinates), remembered for marking the surface when released.
+// area (surface coordinates).
 HDC AreaDC(HWND hwnd, bool whole, const RectSet& area) {
-  HDC dc = MakeDC(hwnd, area, whole ? RectInTop(hwnd).TopLeft() : ClientOriginInTop(hwnd));
-  if (dc) DCAreas()[dc] = area;
-  return dc;
+  return MakeDC(hwnd, area, whole ? RectInTop(hwnd).TopLeft() : ClientOriginInTop(hwnd));
 }
 
 void ValidateInternal(HWND hwnd, const RectSet* part, bool children) {
@@ -378,15 +396,22 @@ void MakePendingScrolls() {
 }
 
 // The dirty rectangles whose pixels differ from what was presented, or that the screen may not
-// show; what they hold now becomes what was presented.
-std::vector<RECT> ChangedSinceShown(Window& w, const RectSet& dirty) {
-  std::vector<RECT> changed;
+// show, into changed; what they hold now becomes what was presented.
+void ChangedSinceShown(Window& w, const RectSet& dirty, std::vector<RECT>& changed) {
+  changed.clear();
   const int width = cairo_image_surface_get_width(w.surface), height = cairo_image_surface_get_height(w.surface);
   const int stride = cairo_image_surface_get_stride(w.surface);
   const unsigned char* data = cairo_image_surface_get_data(w.surface);
-  if (!data) return dirty.Rects();
-  if (w.shown.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    w.shown.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  if (!data) {
+    changed = dirty.Rects();
+    return;
+  }
+  constexpr int band = Window::kShownBand;
+  const int bands = (width + band - 1) / band;
+  const std::size_t size = static_cast<std::size_t>(bands) * band * static_cast<std::size_t>(height);
+  if (w.shown.size() != size || w.shownWidth != width) {
+    w.shown.assign(size, 0);
+    w.shownWidth = width;
     w.unshown = RectSet(RECT(0, 0, width, height));
   }
   for (const RECT& d : dirty.Rects()) {
@@ -394,19 +419,21 @@ std::vector<RECT> ChangedSinceShown(Window& w, const RectSet& dirty) {
     const int top = std::max<LONG>(0, d.top), b = std::min<LONG>(height, d.bottom);
     if (r <= l || b <= top) continue;
     bool differs = w.unshown.Intersects(d);
-    const std::size_t bytes = static_cast<std::size_t>(r - l) * 4;
-    for (int y = top; y < b; ++y) {
-      const unsigned char* row = data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(l) * 4;
-      uint32_t* seen = w.shown.data() + static_cast<std::size_t>(y) * width + l;
-      if (differs || std::memcmp(row, seen, bytes) != 0) {
-        differs = true;
-        std::memcpy(seen, row, bytes);
-      }
+    // Band by band: each band's part of the rectangle lies in one run of memory.
+    for (int k = l / band; k * band < r; ++k) {
+      const int from = std::max(l, k * band), to = std::min(r, (k + 1) * band);
+      const std::size_t bytes = static_cast<std::size_t>(to - from) * 4;
+      uint32_t* seen = w.shown.data() + (static_cast<std::size_t>(k) * height + top) * band + (from - k * band);
+      const unsigned char* row = data + static_cast<std::size_t>(top) * stride + static_cast<std::size_t>(from) * 4;
+      for (int y = top; y < b; ++y, row += stride, seen += band)
+        if (differs || std::memcmp(row, seen, bytes) != 0) {
+          differs = true;
+          std::memcpy(seen, row, bytes);
+        }
     }
     if (differs) changed.push_back(d);
-    w.unshown.Subtract(d);
+    if (!w.unshown.Empty()) w.unshown.Subtract(d);
   }
-  return changed;
 }
 
 void PresentAll() {
@@ -414,8 +441,12 @@ void PresentAll() {
   MakePendingScrolls();
   DrawPendingCaret();
   if (st.presentPending.empty()) return;
-  const std::vector<HWND> tops(st.presentPending.begin(), st.presentPending.end());
-  st.presentPending.clear();
+  // The lists of one present are kept for the next: an idle program's animation presents a few
+  // times a second and allocates nothing for it.
+  static std::vector<HWND> tops;
+  static RectSet dirty;
+  static std::vector<RECT> changed;
+  tops.swap(st.presentPending);
   for (HWND t : tops) {
     Window* w = Win(t);
     if (!w || w->dirty.Empty()) continue;
@@ -425,12 +456,13 @@ void PresentAll() {
       continue;
     }
     cairo_surface_flush(w->surface);
-    RectSet dirty = w->dirty;
+    std::swap(dirty, w->dirty);
     dirty.Intersect(RECT(0, 0, w->rect.Width(), w->rect.Height()));
-    w->dirty.Clear();
-    const std::vector<RECT> changed = ChangedSinceShown(*w, dirty);
+    ChangedSinceShown(*w, dirty, changed);
+    dirty.Clear();
     if (!changed.empty()) winsys::CurrentBackend().Present(t, w->surface, changed);
   }
+  tops.clear();
 }
 
 }  // namespace winsys::detail
@@ -571,7 +603,6 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   inTop.Offset(origin.x, origin.y);
   clip.Intersect(inTop);
   HDC dc = MakeDC(hwnd, clip, origin);
-  DCAreas()[dc] = clip;
   PAINTSTRUCT local;
   PAINTSTRUCT& p = ps ? *ps : local;
   p.hdc = dc;
@@ -583,9 +614,10 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
   if (!ps || !ps->hdc) return TRUE;
-  RectSet drawn = DCAreas()[ps->hdc];
-  DCAreas().erase(ps->hdc);
-  FinishDC(hwnd, ps->hdc, drawn);
+  if (State::OpenDC* o = OpenSlot(ps->hdc)) {
+    o->hwnd = hwnd;
+    FinishDC(*o);
+  }
   CaretAfterPaint(hwnd);
   return TRUE;
 }
@@ -621,21 +653,15 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
 }
 
 int ReleaseDC(HWND, HDC dc) {  // the DC knows its window
-  auto it = S().dcWindows.find(dc);
-  if (it == S().dcWindows.end()) return dc == GetScreenDC() ? 1 : 0;
-  HWND owner = it->second;
-  RectSet drawn;
-  if (auto area = DCAreas().find(dc); area != DCAreas().end()) {
-    drawn = std::move(area->second);
-    DCAreas().erase(area);
-  }
-  FinishDC(owner, dc, drawn);
+  State::OpenDC* o = OpenSlot(dc);
+  if (!o) return dc == GetScreenDC() ? 1 : 0;
+  FinishDC(*o);
   return 1;
 }
 
 HWND WindowFromDC(HDC dc) {
-  auto it = S().dcWindows.find(dc);
-  return it == S().dcWindows.end() ? nullptr : it->second;
+  const State::OpenDC* o = OpenSlot(dc);
+  return o ? o->hwnd : nullptr;
 }
 
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip) {

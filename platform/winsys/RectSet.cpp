@@ -81,12 +81,13 @@ void RectSet::Subtract(const RECT& r) {
 }
 
 void RectSet::Intersect(const RECT& r) {
-  std::vector<RECT> out;
-  for (const RECT& have : rects_) {
-    RECT i = IntersectRects(have, r);
-    if (!i.IsEmpty()) out.push_back(i);
+  // In place: the parts keep their order and the list its storage.
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < rects_.size(); ++k) {
+    const RECT i = IntersectRects(rects_[k], r);
+    if (!i.IsEmpty()) rects_[kept++] = i;
   }
-  rects_.swap(out);
+  rects_.resize(kept);
 }
 
 void RectSet::Intersect(const RectSet& other) {

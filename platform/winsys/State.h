@@ -1,5 +1,6 @@
 #pragma once
 // Internal state of the window system, shared by its translation units. Not part of the API.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -7,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -107,9 +109,13 @@ struct Window {
   // Top-level windows only.
   cairo_surface_t* surface = nullptr;
   RectSet dirty;               // surface rectangles not yet presented
-  // The pixels last presented (rows of the surface's width) and where the screen may differ from
-  // them (never presented, exposed, resized, hidden): a repaint that changes no pixel is not sent.
+  // The pixels last presented and where the screen may differ from them (never presented, exposed,
+  // resized, hidden): a repaint that changes no pixel is not sent. Kept in bands of kShownBand
+  // columns, each band's rows one after another, so that a small repaint (a status lamp) compares
+  // against a page or two rather than a page for each of its rows.
+  static constexpr int kShownBand = 64;
   std::vector<uint32_t> shown;
+  int shownWidth = 0;  // the surface's width when shown was laid out
   RectSet unshown;
   bool native = false;
   HWND transientFor = nullptr;  // the window of ours it was last shown over (none: owned or first)
@@ -240,13 +246,21 @@ struct State {
   SizeMoveTrack sizeMove;
   DragTrack drag;
   CaretState caret;
-  std::map<HDC, HWND> dcWindows;
+  // The DCs handed out on windows, with the window and the surface area each may touch (marked
+  // dirty when it is released). A slot without a DC is free and keeps its storage for the next:
+  // an animation's paint a few times a second allocates nothing for it.
+  struct OpenDC {
+    HDC dc = nullptr;
+    HWND hwnd = nullptr;
+    RectSet area;
+  };
+  std::vector<OpenDC> openDCs;
   // What the loop's looks have to go through, so that they cost what is pending rather than what
   // exists: the windows that may have something to paint (an update region, a frame to draw), and
   // the top-level windows that may have pixels to present. Supersets: an entry whose window is
   // done, or gone, leaves when a look finds it so.
   std::unordered_set<HWND> paintPending;
-  std::unordered_set<HWND> presentPending;
+  std::vector<HWND> presentPending;  // few top-level windows: a list that keeps its storage
   // Of those, the ones no look can reach until a window is shown, moved to another parent or
   // given its drawing back (a hidden window keeps what was invalidated before it was hidden).
   std::unordered_set<HWND> paintParked;
@@ -279,7 +293,10 @@ inline void UnparkPaints() {
   st.paintParked.clear();
 }
 // Top-level window's surface has rectangles to present.
-inline void NotePresentPending(HWND top) { S().presentPending.insert(top); }
+inline void NotePresentPending(HWND top) {
+  auto& pending = S().presentPending;
+  if (std::find(pending.begin(), pending.end(), top) == pending.end()) pending.push_back(top);
+}
 void InvalidateFrame(HWND hwnd);
 void MarkParentArea(HWND hwnd);      // the area the window covers, in its parent (or top surface)
 void PurgeWindow(HWND hwnd);         // timers and queue entries of a destroyed window
@@ -351,8 +368,14 @@ std::int64_t NextTimerDue(std::int64_t after = std::numeric_limits<std::int64_t>
 void RunGetMessageHooks(MSG* msg, UINT removeFlags);
 // The descriptors a wait covers now (the program's, unless they woke a wait already and wait to be
 // drained; the signal pipe), and what a wait found on them.
-std::vector<pollfd> WakeSet();
-void NoteWoken(const std::vector<pollfd>& wake);
+// Room for the wake set of one wait without allocating (a loop waits a few times a second): the
+// set goes into buffer, or into spill when it holds more.
+struct WakeRoom {
+  std::array<pollfd, 8> buffer;
+  std::vector<pollfd> spill;
+};
+std::span<pollfd> WakeSet(WakeRoom& room);
+void NoteWoken(std::span<const pollfd> wake);
 // A termination signal came: its handler runs (once).
 void RunTerminationRequest();
 

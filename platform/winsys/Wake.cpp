@@ -93,7 +93,7 @@ void HandleTerminationSignals(std::function<void()> handler) {
 
 namespace winsys::detail {
 
-std::vector<pollfd> WakeSet() {
+std::span<pollfd> WakeSet(WakeRoom& room) {
   auto& list = S().wakeDescriptors;
   // A descriptor that woke a wait wakes the next only once it was drained meanwhile.
   std::vector<pollfd> reported;
@@ -104,14 +104,21 @@ std::vector<pollfd> WakeSet() {
       if (p.revents == 0)
         for (WakeDescriptor& d : list)
           if (d.fd == p.fd) d.reported = false;
-  std::vector<pollfd> wake;
+  std::size_t count = gSignalPipe[0] >= 0 && !gHandled ? 1 : 0;
+  for (const WakeDescriptor& d : list) count += d.reported ? 0 : 1;
+  std::span<pollfd> wake(room.buffer.data(), count);
+  if (count > room.buffer.size()) {
+    room.spill.resize(count);
+    wake = room.spill;
+  }
+  std::size_t i = 0;
   for (const WakeDescriptor& d : list)
-    if (!d.reported) wake.push_back(pollfd{d.fd, POLLIN, 0});
-  if (gSignalPipe[0] >= 0 && !gHandled) wake.push_back(pollfd{gSignalPipe[0], POLLIN, 0});
+    if (!d.reported) wake[i++] = pollfd{d.fd, POLLIN, 0};
+  if (i < count) wake[i] = pollfd{gSignalPipe[0], POLLIN, 0};
   return wake;
 }
 
-void NoteWoken(const std::vector<pollfd>& wake) {
+void NoteWoken(std::span<const pollfd> wake) {
   for (const pollfd& p : wake)
     if (p.revents != 0)
       for (WakeDescriptor& d : S().wakeDescriptors)

@@ -302,7 +302,7 @@ void ForgetWindow(HWND hwnd) {
   st.windows.erase(reinterpret_cast<std::uintptr_t>(hwnd));
   st.paintPending.erase(hwnd);
   st.paintParked.erase(hwnd);
-  st.presentPending.erase(hwnd);
+  std::erase(st.presentPending, hwnd);
   st.scrollPending.erase(hwnd);
 }
 

@@ -79,7 +79,10 @@ class SdlBackend : public Backend {
     for (auto& [shape, c] : cursors_) SDL_FreeCursor(c);
     for (auto& [id, c] : drawnCursors_)
       if (c) SDL_FreeCursor(c);
-    for (auto& [hwnd, win] : windows_) SDL_DestroyWindow(win);
+    for (auto& [hwnd, win] : windows_) {
+      x11::ForgetPixels(win);
+      SDL_DestroyWindow(win);
+    }
     SDL_DestroyWindow(helper_);
     x11::Flush(x11_);  // the windows go at once; the clipboard may take a moment
     // What we copied stays on the clipboard after we are gone, where a clipboard manager runs.
@@ -218,7 +221,8 @@ class SdlBackend : public Backend {
     {
       // Straight to X without waiting for the server (an idle program's animation repaints a few
       // times a second); SDL's surface where the visual does not take the pixels as they are.
-      std::vector<std::array<int, 4>> boxes;
+      std::vector<std::array<int, 4>>& boxes = boxes_;
+      boxes.clear();
       for (const RECT& d : dirty) {
         const int l = std::max<LONG>(0, d.left), t = std::max<LONG>(0, d.top);
         const int r = std::min<LONG>(d.right, sw), b = std::min<LONG>(d.bottom, sh);
@@ -268,16 +272,20 @@ class SdlBackend : public Backend {
         needFlush_ = false;
       }
       if (!x11::EventsQueued(x11_)) {
-        std::vector<pollfd> all{{x11::ConnectionFd(x11_), POLLIN, 0}};
+        // Kept from one wait to the next (an idle program waits a few times a second); read back
+        // before anything else may wait.
+        std::vector<pollfd>& all = pollSet_;
+        all.assign({{x11::ConnectionFd(x11_), POLLIN, 0}});
         if (selection_) all.push_back({selection_->Fd(), POLLIN, 0});
         const std::size_t own = all.size();
         all.insert(all.end(), wake.begin(), wake.end());
         const int ready = ::poll(all.data(), all.size(), timeoutMs);
         looked = true;
         for (std::size_t i = 0; i < wake.size(); ++i) wake[i].revents = all[own + i].revents;
-        if (selection_) selection_->Serve(all[1].revents != 0);
+        const bool display = all[0].revents != 0, selection = selection_ && all[1].revents != 0;
+        if (selection_) selection_->Serve(selection);
         if (dragging) followed = FollowDragPointer() || followed;
-        if (ready <= 0 || all[0].revents == 0) return followed;
+        if (ready <= 0 || !display) return followed;
       }
     }
     // Events were waiting already: the program's descriptors get their look all the same, or a
@@ -616,6 +624,9 @@ class SdlBackend : public Backend {
 
   std::map<HWND, SDL_Window*> windows_;
   std::map<Uint32, HWND> byId_;
+  // Scratch lists of Present and Pump, kept so that an idle program's frames allocate nothing.
+  std::vector<std::array<int, 4>> boxes_;
+  std::vector<pollfd> pollSet_;
   // The window manager's frames around our windows, with their place and size as last told.
   struct Frame {
     HWND hwnd = nullptr;

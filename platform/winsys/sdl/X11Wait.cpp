@@ -30,32 +30,42 @@ unsigned long XidOf(SDL_Window* window) {
 void Flush(void* display) { XFlush(static_cast<Display*>(display)); }
 
 namespace {
-// What a window's pixels go through: its visual, asked once (a round trip), and a graphics context.
+// What a window's pixels go through: its visual, asked once (a round trip), a graphics context, and
+// the image that describes the surface's pixels (kept while the surface keeps its size).
 struct PixelTarget {
   Display* display = nullptr;
+  unsigned long xid = 0;
   Visual* visual = nullptr;
   int depth = 0;
   GC gc = nullptr;
   bool usable = false;
+  XImage* image = nullptr;
 };
-std::vector<std::pair<unsigned long, PixelTarget>>& PixelTargets() {
-  static std::vector<std::pair<unsigned long, PixelTarget>> targets;
+std::vector<std::pair<SDL_Window*, PixelTarget>>& PixelTargets() {
+  static std::vector<std::pair<SDL_Window*, PixelTarget>> targets;
   return targets;
+}
+void DropImage(PixelTarget& t) {
+  if (!t.image) return;
+  t.image->data = nullptr;  // the pixels are the caller's
+  XDestroyImage(t.image);
+  t.image = nullptr;
 }
 }  // namespace
 
 bool PutPixels(SDL_Window* window, const unsigned char* pixels, int stride, int width, int height,
                const std::vector<std::array<int, 4>>& rects) {
-  Display* d = static_cast<Display*>(DisplayOf(window));
-  const Window w = XidOf(window);
-  if (!d || !w || !pixels || width <= 0 || height <= 0) return false;
+  if (!window || !pixels || width <= 0 || height <= 0) return false;
   auto& targets = PixelTargets();
-  auto it = std::find_if(targets.begin(), targets.end(), [&](const auto& t) { return t.first == w; });
+  auto it = std::find_if(targets.begin(), targets.end(), [&](const auto& t) { return t.first == window; });
   if (it == targets.end()) {
+    // The display and the X window once: SDL keeps one X window for an SDL window's life here, and
+    // asking SDL for them costs two locked look-ups a frame.
     PixelTarget t;
-    t.display = d;
+    t.display = static_cast<Display*>(DisplayOf(window));
+    t.xid = XidOf(window);
     XWindowAttributes a;
-    if (XGetWindowAttributes(d, w, &a) && a.visual) {
+    if (t.display && t.xid && XGetWindowAttributes(t.display, t.xid, &a) && a.visual) {
       t.visual = a.visual;
       t.depth = a.depth;
       // Cairo's RGB24: a 32-bit word 0x00RRGGBB a pixel, as a visual of depth 24 or 32 with these
@@ -66,31 +76,33 @@ bool PutPixels(SDL_Window* window, const unsigned char* pixels, int stride, int 
       if (t.usable) {
         XGCValues v;
         v.graphics_exposures = False;
-        t.gc = XCreateGC(d, w, GCGraphicsExposures, &v);
+        t.gc = XCreateGC(t.display, t.xid, GCGraphicsExposures, &v);
         t.usable = t.gc != nullptr;
       }
     }
-    targets.emplace_back(w, t);
+    targets.emplace_back(window, t);
     it = std::prev(targets.end());
   }
-  const PixelTarget& t = it->second;
+  PixelTarget& t = it->second;
   if (!t.usable) return false;
-  XImage* image = XCreateImage(d, t.visual, static_cast<unsigned>(t.depth), ZPixmap, 0,
-                               reinterpret_cast<char*>(const_cast<unsigned char*>(pixels)), static_cast<unsigned>(width),
-                               static_cast<unsigned>(height), 32, stride);
-  if (!image) return false;
+  if (t.image && (t.image->width != width || t.image->height != height || t.image->bytes_per_line != stride)) DropImage(t);
+  if (!t.image) {
+    t.image = XCreateImage(t.display, t.visual, static_cast<unsigned>(t.depth), ZPixmap, 0,
+                           reinterpret_cast<char*>(const_cast<unsigned char*>(pixels)), static_cast<unsigned>(width),
+                           static_cast<unsigned>(height), 32, stride);
+    if (!t.image) return false;
+  }
+  t.image->data = reinterpret_cast<char*>(const_cast<unsigned char*>(pixels));
   for (const auto& r : rects)
-    XPutImage(d, w, t.gc, image, r[0], r[1], r[0], r[1], static_cast<unsigned>(r[2]), static_cast<unsigned>(r[3]));
-  image->data = nullptr;  // the pixels are the caller's
-  XDestroyImage(image);
+    XPutImage(t.display, t.xid, t.gc, t.image, r[0], r[1], r[0], r[1], static_cast<unsigned>(r[2]), static_cast<unsigned>(r[3]));
   return true;
 }
 
 void ForgetPixels(SDL_Window* window) {
-  const Window w = XidOf(window);
   auto& targets = PixelTargets();
-  auto it = std::find_if(targets.begin(), targets.end(), [&](const auto& t) { return t.first == w; });
+  auto it = std::find_if(targets.begin(), targets.end(), [&](const auto& t) { return t.first == window; });
   if (it == targets.end()) return;
+  DropImage(it->second);
   if (it->second.gc) XFreeGC(it->second.display, it->second.gc);
   targets.erase(it);
 }

@@ -659,37 +659,60 @@ TEST(GdiHandles, BadHandlesAreRefusedNotFollowed) {
   DeleteDC(c);
 }
 
+// The clip given as a region or as one rectangle holds the same; an empty rectangle lets nothing
+// be drawn.
 TEST(GdiSurface, SurfaceDCDrawsAtItsOriginInsideItsClip) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 50, 50);
-  HRGN clip = CreateRectRgn(10, 10, 30, 30);
-  HDC dc = CreateSurfaceDC(s, POINT(10, 10), clip);
-  DeleteObject(clip);  // the DC keeps its own copy
-  ASSERT_NE(dc, nullptr);
-  HBRUSH red = CreateSolidBrush(kRed);
-  RECT r(-5, -5, 100, 100);
-  FillRect(dc, &r, red);
-  cairo_surface_flush(s);
-  auto px = [&](int x, int y) {
-    auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
-    return d[y * cairo_image_surface_get_stride(s) / 4 + x] & 0xFFFFFF;
-  };
-  EXPECT_EQ(px(10, 10), 0xFF0000u);
-  EXPECT_EQ(px(29, 29), 0xFF0000u);
-  EXPECT_EQ(px(30, 30), 0u);
-  EXPECT_EQ(px(9, 9), 0u);
-  EXPECT_EQ(GetPixel(dc, 0, 0), kRed) << "client (0,0) is surface (10,10)";
-  RECT box;
-  GetClipBox(dc, &box);
-  EXPECT_EQ(box, RECT(0, 0, 20, 20));
-  // A clip selected on the DC narrows, never widens, the window's clip.
-  HRGN wide = CreateRectRgn(-100, -100, 5, 5);
-  SelectClipRgn(dc, wide);
-  GetClipBox(dc, &box);
-  EXPECT_EQ(box, RECT(0, 0, 5, 5));
-  DeleteObject(wide);
-  DeleteObject(red);
-  DestroySurfaceDC(dc);
-  cairo_surface_destroy(s);
+  for (const bool asRect : {false, true}) {
+    SCOPED_TRACE(asRect ? "rectangle" : "region");
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 50, 50);
+    HDC dc = nullptr;
+    if (asRect) {
+      dc = CreateSurfaceDC(s, POINT(10, 10), RECT(10, 10, 30, 30));
+    } else {
+      HRGN clip = CreateRectRgn(10, 10, 30, 30);
+      dc = CreateSurfaceDC(s, POINT(10, 10), clip);
+      DeleteObject(clip);  // the DC keeps its own copy
+    }
+    ASSERT_NE(dc, nullptr);
+    HBRUSH red = CreateSolidBrush(kRed);
+    RECT r(-5, -5, 100, 100);
+    FillRect(dc, &r, red);
+    cairo_surface_flush(s);
+    auto px = [&](int x, int y) {
+      auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
+      return d[y * cairo_image_surface_get_stride(s) / 4 + x] & 0xFFFFFF;
+    };
+    EXPECT_EQ(px(10, 10), 0xFF0000u);
+    EXPECT_EQ(px(29, 29), 0xFF0000u);
+    EXPECT_EQ(px(30, 30), 0u);
+    EXPECT_EQ(px(9, 9), 0u);
+    EXPECT_EQ(GetPixel(dc, 0, 0), kRed) << "client (0,0) is surface (10,10)";
+    RECT box;
+    GetClipBox(dc, &box);
+    EXPECT_EQ(box, RECT(0, 0, 20, 20));
+    // A clip selected on the DC narrows, never widens, the window's clip.
+    HRGN wide = CreateRectRgn(-100, -100, 5, 5);
+    SelectClipRgn(dc, wide);
+    GetClipBox(dc, &box);
+    EXPECT_EQ(box, RECT(0, 0, 5, 5));
+    SelectClipRgn(dc, nullptr);
+    GetClipBox(dc, &box);
+    EXPECT_EQ(box, RECT(0, 0, 20, 20)) << "without a clip of its own, the one it was made with";
+    DeleteObject(wide);
+    DestroySurfaceDC(dc);
+    if (asRect) {
+      // An empty rectangle: nothing to draw on, the surface stays as it was.
+      HDC none = CreateSurfaceDC(s, POINT(0, 0), RECT());
+      ASSERT_NE(none, nullptr);
+      FillRect(none, &r, red);
+      cairo_surface_flush(s);
+      EXPECT_EQ(px(40, 40), 0u);
+      EXPECT_EQ(px(20, 20), 0xFF0000u);
+      DestroySurfaceDC(none);
+    }
+    DeleteObject(red);
+    cairo_surface_destroy(s);
+  }
 }
 
 TEST(DibSections, BitsAndDrawingStayInStep) {

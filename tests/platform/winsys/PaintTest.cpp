@@ -117,6 +117,65 @@ TEST_F(Painting, ARepaintThatChangesNoPixelIsNotPresented) {
   EXPECT_EQ(native->lastDirty[0], RECT(0, 0, 100, 100));
 }
 
+// A window wider than several bands of the pixels kept as presented: a single pixel changed
+// anywhere, at a band's edge or in the narrow last band, is presented, and setting it again to what
+// it holds is not. Each pixel is kept apart from every other: one changed after another leaves the
+// first as presented.
+TEST_F(Painting, OnePixelChangedAnywhereIsPresentedAndSetAgainIsNot) {
+  HWND top = Colored(Top(0, 0, 203, 30), kWhite);
+  winsys::Flush();
+  const auto* native = winsys::Headless()->Native(top);
+  const POINT points[] = {{0, 0},  {63, 5},  {64, 5},  {65, 29}, {127, 12}, {128, 12},
+                          {150, 0}, {191, 29}, {192, 7}, {202, 29}, {202, 0}};
+  // Each drawn through a DC on the whole window, so every band is in the one dirty rectangle.
+  const auto put = [&](POINT p, COLORREF c) {
+    HDC dc = GetDC(top);
+    SetPixel(dc, p.x, p.y, c);
+    ReleaseDC(top, dc);
+    winsys::Flush();
+  };
+  for (const POINT& p : points) {
+    SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+    const int before = native->presents;
+    put(p, kRed);
+    EXPECT_EQ(native->presents, before + 1);
+    ASSERT_FALSE(native->lastDirty.empty());
+    put(p, kRed);
+    EXPECT_EQ(native->presents, before + 1);
+  }
+  const int before = native->presents;
+  for (const POINT& p : points) put(p, kRed);
+  EXPECT_EQ(native->presents, before);
+  put(points[0], kBlue);
+  EXPECT_EQ(native->presents, before + 1);
+}
+
+// After a resize the screen may have lost what it showed: the window is presented whole once, even
+// where it holds what was presented before (narrower or wider, by sizes that keep as many bands of
+// the kept pixels), and then only what changes.
+TEST_F(Painting, AResizedWindowIsPresentedWholeOnceWhateverItHolds) {
+  HWND top = Colored(Top(0, 0, 140, 40), kWhite);
+  winsys::Flush();
+  const auto* native = winsys::Headless()->Native(top);
+  const auto drawNothing = [&] {
+    HDC dc = GetDC(top);  // the whole window is dirty when it is released
+    ReleaseDC(top, dc);
+    winsys::Flush();
+  };
+  for (const int width : {135, 130, 150, 141}) {
+    SCOPED_TRACE(width);
+    const int before = native->presents;
+    SetWindowPos(top, nullptr, 0, 0, width, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    winsys::Flush();
+    drawNothing();
+    EXPECT_EQ(native->presents, before + 1);
+    ASSERT_EQ(native->lastDirty.size(), 1u);
+    EXPECT_EQ(native->lastDirty[0], RECT(0, 0, width, 40));
+    drawNothing();
+    EXPECT_EQ(native->presents, before + 1);
+  }
+}
+
 TEST_F(Painting, ValidateRemovesPartsAndNoPaintComesForAValidWindow) {
   HWND top = Colored(Top(0, 0, 100, 100), kWhite);
   winsys::Flush();
@@ -327,6 +386,46 @@ TEST_F(Painting, GetDCDrawsOutsideThePaintCycleAndIsPresented) {
   EXPECT_EQ(Pixel(top, 15, 15), kGreen);
   EXPECT_EQ(Pixel(top, 5, 5), kWhite);
   EXPECT_GT(winsys::Headless()->Native(top)->presents, presents);
+}
+
+// DCs open on several windows at once each know their window and mark only their own area when
+// released; one released is known no more, and the next DC made takes its place without taking
+// its window.
+TEST_F(Painting, DCsOpenAtOnceKeepTheirWindowsAndAreas) {
+  HWND top = Colored(Top(0, 0, 100, 60), kWhite);
+  HWND left = Colored(Child(top, 0, 0, 50, 60), kWhite);
+  HWND right = Colored(Child(top, 50, 0, 50, 60), kWhite);
+  winsys::Flush();
+  const auto* native = winsys::Headless()->Native(top);
+  const int presents = native->presents;
+  HDC a = GetDC(left), b = GetDC(right);
+  EXPECT_EQ(WindowFromDC(a), left);
+  EXPECT_EQ(WindowFromDC(b), right);
+  HBRUSH red = CreateSolidBrush(kRed);
+  RECT all(0, 0, 100, 100);
+  FillRect(b, &all, red);
+  EXPECT_EQ(ReleaseDC(left, a), 1);
+  EXPECT_EQ(WindowFromDC(a), nullptr);
+  EXPECT_EQ(WindowFromDC(b), right);
+  winsys::Flush();
+  EXPECT_EQ(native->presents, presents) << "the left half is as it was; the right one's DC is still open";
+  HDC c = GetDC(top);
+  EXPECT_EQ(WindowFromDC(c), top);
+  EXPECT_EQ(WindowFromDC(b), right);
+  EXPECT_EQ(ReleaseDC(right, b), 1);
+  EXPECT_EQ(WindowFromDC(b), nullptr);
+  winsys::Flush();
+  EXPECT_EQ(native->presents, presents + 1);
+  ASSERT_EQ(native->lastDirty.size(), 1u);
+  EXPECT_EQ(native->lastDirty[0], RECT(50, 0, 100, 60));
+  EXPECT_EQ(Pixel(top, 60, 10), kRed);
+  EXPECT_EQ(Pixel(top, 10, 10), kWhite);
+  FillRect(c, &all, red);
+  EXPECT_EQ(ReleaseDC(top, c), 1);
+  winsys::Flush();
+  EXPECT_EQ(native->presents, presents + 2);
+  EXPECT_EQ(Pixel(top, 10, 10), kRed);
+  DeleteObject(red);
 }
 
 TEST_F(Painting, TheWindowRegionClipsPainting) {
