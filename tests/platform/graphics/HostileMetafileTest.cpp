@@ -1,10 +1,12 @@
 // Metafiles made to ask for as much work as their bytes allow (fuzz/seeds/make-hostile-metafiles.py:
 // clip paths and regions of many pieces reaching far beyond the picture, wide pens on long point
 // runs, huge text, many fills; pictures/hostile/ at full size) and every seed of the metafile fuzz
-// target, its slowest finds among them: each plays in at most twelve times the processor time the
+// target, its slowest finds among them: each plays in at most 25 times the processor time the
 // genuine metafiles among the seeds take together (measured in the same run, so that a busy machine
-// or the sanitizers slow both alike; some 0.08 s on a quiet machine without them, the worst
-// hostile file a quarter of a second) and within 100 MB.
+// or the sanitizers slow both alike; some 25 ms on a quiet machine without them, the worst hostile
+// file 6-7 times that, and more on a busy one, where its large surfaces wait on memory that the
+// small genuine plays find in the cache) and within 100 MB. 25 times is what the fuzz targets allow
+// an input against their median seed.
 //
 // Each file is played in a child process, which measures the processor time and memory of the plays
 // (ChildCost.h).
@@ -56,7 +58,7 @@ std::vector<unsigned char> ReadFile(const std::filesystem::path& p) {
 
 }  // namespace
 
-TEST(HostileMetafiles, EachPlaysInTwelveTimesTheGenuineFilesAnd100Mb) {
+TEST(HostileMetafiles, EachPlaysIn25TimesTheGenuineFilesAnd100Mb) {
   const char* src = std::getenv("RK4T_SOURCE_DIR");
   const std::filesystem::path root(src ? src : ".");
   std::vector<std::filesystem::path> files;
@@ -80,19 +82,25 @@ TEST(HostileMetafiles, EachPlaysInTwelveTimesTheGenuineFilesAnd100Mb) {
   }
   ASSERT_GE(genuine.size(), 15u);
   // Measured again before every eighth file: the machine's load may change during the run, and
-  // measuring before each file cost the sanitized run minutes.
+  // measuring before each file cost the sanitized run minutes. The median of three plays: one play of
+  // the genuine files is some 25 ms on a quiet machine without the sanitizers, and one alone varied
+  // by half there, which on a busy machine put a hostile file over a bound measured low.
   auto genuineSeconds = [&] {
-    return CostInChild([&] {
-             for (const auto& bytes : genuine) PlayAsEverywhere(bytes);
-           },
-                       60)
-        .seconds;
+    double s[3];
+    for (double& one : s)
+      one = CostInChild([&] {
+              for (const auto& bytes : genuine) PlayAsEverywhere(bytes);
+            },
+                        60)
+                .seconds;
+    std::sort(std::begin(s), std::end(s));
+    return s[1];
   };
   double bound = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::filesystem::path& file = files[i];
     const std::vector<unsigned char> bytes = ReadFile(file);
-    if (i % 8 == 0) bound = 12 * genuineSeconds();
+    if (i % 8 == 0) bound = 25 * genuineSeconds();
     const Cost c = CostInChild([&] { PlayAsEverywhere(bytes); }, 60);
     const std::string name = file.parent_path().filename().string() + "/" + file.filename().string();
     std::printf("%-56s %8zu bytes  %6.3f s (%.2f of its bound)  %7.1f MB\n", name.c_str(), bytes.size(), c.seconds,
