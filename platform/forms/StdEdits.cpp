@@ -139,29 +139,27 @@ void TEditBuffer::Clear() {
 
 void TEditBuffer::FixStarts(int From) const {
   if (From < FValid) return;
-  FStarts.resize(FLines.size());
+  // Room for more lines than there are: a memo adding lines one by one grows it seldom.
+  if (FStarts.size() < FLines.size()) FStarts.resize(std::max(FLines.size(), FStarts.size() * 2));
   int i = std::max(FValid, 1);
   if (FValid == 0) FStarts[0] = 0;
   for (; i <= From && i < int(FLines.size()); ++i) FStarts[size_t(i)] = FStarts[size_t(i - 1)] + int(FLines[size_t(i - 1)].size()) + 2;
   FValid = std::max(FValid, std::min(From + 1, int(FLines.size())));
 }
 
-int TEditBuffer::LineStart(int Index) const {
+int TEditBuffer::FindLineStart(int Index) const {
   Index = std::clamp(Index, 0, LineCount() - 1);
   FixStarts(Index);
   return FStarts[size_t(Index)];
 }
 
-int TEditBuffer::Length() const {
-  int last = LineCount() - 1;
-  return LineStart(last) + int(FLines.back().size());
-}
-
-int TEditBuffer::LineFromChar(int Pos) const {
+int TEditBuffer::FindLineFromChar(int Pos) const {
   if (Pos <= 0) return 0;
   int last = LineCount() - 1;
   FixStarts(last);
   if (Pos >= FStarts[size_t(last)]) return last;  // the end, where appending works
+  // The line before it: a memo's appended line, which ends with the break to the last, empty one.
+  if (Pos >= FStarts[size_t(last - 1)]) return last - 1;
   auto it = std::upper_bound(FStarts.begin(), FStarts.begin() + last + 1, Pos);
   return int(it - FStarts.begin()) - 1;
 }
@@ -235,7 +233,14 @@ void TEditBuffer::InsertLine(int Index, const AnsiString& S) {
     else Replace(Length(), 0, "\r\n" + S);
     return;
   }
-  FLines.insert(FLines.begin() + Index, S);
+  if (Index == LineCount() - 1 && FLines.back().empty()) {
+    // Before a last empty line (a memo's list ending with a break): S takes its place and a new
+    // empty line follows, with no line moved.
+    FLines.back() = S;
+    FLines.emplace_back();
+  } else {
+    FLines.insert(FLines.begin() + Index, S);
+  }
   FValid = std::min(FValid, Index + 1);
 }
 
@@ -646,24 +651,37 @@ void TCustomEdit::EnsureMetrics() {
   FMetricsValid = true;
 }
 
+// Valid metrics are not asked for again: every EnsureMetrics starts by looking at FMetricsValid,
+// and these are asked for several times for each line a memo adds.
 int TCustomEdit::LineHeight() {
-  EnsureMetrics();
+  if (!FMetricsValid) EnsureMetrics();
   return FLineHeight;
 }
 
 int TCustomEdit::CharWidth(unsigned char C) {
-  EnsureMetrics();
+  if (!FMetricsValid) EnsureMetrics();
   return FCharWidths[C];
 }
 
 int TCustomEdit::TextWidthOf(std::string_view S) {
-  EnsureMetrics();
+  if (!FMetricsValid) EnsureMetrics();
   int w = 0;
   // A byte a character, as most text is: the width of each byte, with no look for held letters.
   if (!MayHoldChars(S)) {
     if (FPasswordChar) return int(S.size()) * FCharWidths[static_cast<unsigned char>(FPasswordChar)];
-    for (char c : S) w += FCharWidths[static_cast<unsigned char>(c)];
-    return w;
+    // Four bytes a step: each line a memo adds is measured once whole.
+    const auto* p = reinterpret_cast<const unsigned char*>(S.data());
+    const std::size_t n = S.size();
+    std::size_t i = 0;
+    int w1 = 0, w2 = 0, w3 = 0;
+    for (; i + 4 <= n; i += 4) {
+      w += FCharWidths[p[i]];
+      w1 += FCharWidths[p[i + 1]];
+      w2 += FCharWidths[p[i + 2]];
+      w3 += FCharWidths[p[i + 3]];
+    }
+    for (; i < n; ++i) w += FCharWidths[p[i]];
+    return w + w1 + w2 + w3;
   }
   for (std::size_t i = 0, n; i < S.size(); i += n) {
     n = CharSizeAt(S, i);
@@ -733,9 +751,11 @@ int TCustomEdit::CharEnd(int Line, int Col) const {
   return Col + int(CharSizeAt(s, size_t(Col)));
 }
 
-TRect TCustomEdit::GetEditRect() {
+TRect TCustomEdit::GetEditRect() { return FHasRect ? FRect : EditRectIn(GetClientRect()); }
+
+TRect TCustomEdit::EditRectIn(TRect Client) const {
   if (FHasRect) return FRect;
-  TRect r = GetClientRect();
+  TRect& r = Client;
   r.left += FLeftMargin;
   r.right -= FRightMargin;
   if (!MultiLine()) {
@@ -797,7 +817,12 @@ int TCustomEdit::ColOfX(int Line, int X) {
 
 bool TCustomEdit::Wrapping() {
   if (!MultiLine() || (FEditStyle & ES_AUTOHSCROLL)) return false;
-  int w = GetEditRect().Width();
+  return WrappingAt(GetEditRect().Width());
+}
+
+bool TCustomEdit::WrappingAt(int EditWidth) {
+  if (!MultiLine() || (FEditStyle & ES_AUTOHSCROLL)) return false;
+  const int w = EditWidth;
   if (w <= 0) return false;
   if (w != FRowWidth || int(FRowStarts.size()) != FBuffer.LineCount()) {
     // New width or lost step: everything is measured again, lazily.
@@ -834,8 +859,8 @@ const std::vector<int>& TCustomEdit::MeasuredRows(int Line) {
     line.Measured = true;
     line.Starts.reset();
     const AnsiString& s = FBuffer.Line(Line);
-    // Most lines fit: one measurement of the whole line settles them.
-    if (XOfCol(Line, int(s.size())) <= FRowWidth) return kOneRow;
+    // Most lines fit: one measurement of the whole line settles them (an empty one needs none).
+    if (s.empty() || XOfCol(Line, int(s.size())) <= FRowWidth) return kOneRow;
     std::vector<int> rows;
     int x = 0, rowStart = 0, lastBreak = -1;
     for (int i = 0; i < int(s.size()); i = CharEnd(Line, i)) {
@@ -868,9 +893,11 @@ int TCustomEdit::RowsBefore(int Line) {
 
 int TCustomEdit::RowCount() { return Wrapping() ? RowsBefore(FBuffer.LineCount()) : FBuffer.LineCount(); }
 
-int TCustomEdit::RowOfPos(int Pos) {
+int TCustomEdit::RowOfPos(int Pos) { return RowOfPos(Pos, Wrapping()); }
+
+int TCustomEdit::RowOfPos(int Pos, bool Wrap) {
   int line = FBuffer.LineFromChar(Pos);
-  if (!Wrapping()) return line;
+  if (!Wrap) return line;
   int col = Pos - FBuffer.LineStart(line);
   const std::vector<int>& rows = MeasuredRows(line);
   int k = int(std::upper_bound(rows.begin(), rows.end(), col) - rows.begin());
@@ -914,7 +941,8 @@ void TCustomEdit::NoteChange(int Start, int Removed, int Inserted, int OldLineCo
         std::move_backward(FRowStarts.begin() + std::ptrdiff_t(from), FRowStarts.end() - std::ptrdiff_t(added), FRowStarts.end());
         for (size_t i = from; i < from + added; ++i) FRowStarts[i] = TLineRows();
       }
-      FRowPrefix.resize(size_t(newCount) + 1);
+      // Room for more lines than there are: a memo adding lines one by one grows it seldom.
+      if (FRowPrefix.size() < size_t(newCount) + 1) FRowPrefix.resize(std::max(size_t(newCount) + 1, FRowPrefix.size() * 2));
       FRowValid = std::min(FRowValid, l1);
     } else {
       FRowWidth = -1;
@@ -938,7 +966,7 @@ TPoint TCustomEdit::PosFromChar(int Index) {
   int line = FBuffer.LineFromChar(Index);
   int col = Index - FBuffer.LineStart(line);
   int row = line, rowStart = 0, rowEnd = int(FBuffer.Line(line).size());
-  if (Wrapping()) {
+  if (WrappingAt(r.Width())) {
     const std::vector<int>& rows = MeasuredRows(line);
     auto it = std::upper_bound(rows.begin(), rows.end(), col);
     const int k = int(it - rows.begin());
@@ -946,7 +974,7 @@ TPoint TCustomEdit::PosFromChar(int Index) {
     if (it != rows.end()) rowEnd = *it;
     row = RowsBefore(line) + k;
   }
-  int x = r.left + XOfCol(line, col) - (rowStart ? XOfCol(line, rowStart) : 0) - FScrollX;
+  int x = r.left + (col ? XOfCol(line, col) : 0) - (rowStart ? XOfCol(line, rowStart) : 0) - FScrollX;
   x += RowAlignOffset(line, rowStart, rowEnd);
   int y = r.top + (row - FTopLine) * LineHeight();
   return TPoint(x, y);
@@ -982,13 +1010,14 @@ void TCustomEdit::ScrollCaret(bool MovePixels) {
   int line = FBuffer.LineFromChar(FCaret);
   int col = FCaret - FBuffer.LineStart(line);
   int oldX = FScrollX, oldTop = FTopLine;
+  const bool wrap = WrappingAt(r.Width());
   if (MultiLine()) {
     int vis = std::max(1, r.Height() / LineHeight());  // VisibleLines() of r
-    int row = RowOfPos(FCaret);
+    int row = RowOfPos(FCaret, wrap);
     if (row < FTopLine) FTopLine = row;
     else if (row >= FTopLine + vis) FTopLine = row - vis + 1;
   }
-  if (Wrapping()) {
+  if (wrap) {
     FScrollX = 0;
   } else {
     int x = XOfCol(line, col);
@@ -1004,7 +1033,7 @@ void TCustomEdit::ScrollCaret(bool MovePixels) {
   if (oldX != FScrollX || oldTop != FTopLine) {
     if (MovePixels && FHandle && MultiLine() && oldX == FScrollX) ScrollWindow(FHandle, 0, (oldTop - FTopLine) * LineHeight(), &r, &r);
     else Invalidate();
-    UpdateScrollBars();
+    UpdateScrollBars(&r, wrap);  // neither changed the edit rectangle
   }
 }
 
@@ -1014,16 +1043,21 @@ void TCustomEdit::UpdateCaret() {
   SetCaretPos(p.x, p.y);
 }
 
-void TCustomEdit::UpdateScrollBars() {
+void TCustomEdit::UpdateScrollBars() { UpdateScrollBars(nullptr, false); }
+
+void TCustomEdit::UpdateScrollBars(const TRect* EditRect, bool Wrap) {
   if (!FHandle || !MultiLine()) return;
   DWORD st = FScrollBarsWanted;
   if (st & WS_VSCROLL) {
+    // RowCount() and VisibleLines() of one look at the edit rectangle.
+    const TRect r = EditRect ? *EditRect : GetEditRect();
+    if (!EditRect) Wrap = WrappingAt(r.Width());
     SCROLLINFO si{};
     si.cbSize = sizeof(si);
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     si.nMin = 0;
-    si.nMax = RowCount() - 1;
-    si.nPage = UINT(VisibleLines());
+    si.nMax = (Wrap ? RowsBefore(FBuffer.LineCount()) : FBuffer.LineCount()) - 1;
+    si.nPage = UINT(std::max(1, r.Height() / LineHeight()));
     si.nPos = FTopLine;
     SetScrollInfo(FHandle, SB_VERT, &si, TRUE);
   }
@@ -1047,10 +1081,12 @@ void TCustomEdit::InvalidateLines(int From, int To) {
   }
   int lh = LineHeight();
   TRect r = GetClientRect();
-  TRect e = GetEditRect();
+  const TRect e = EditRectIn(r);
+  const bool wrap = WrappingAt(e.Width());
+  auto rowOfLine = [&](int Line) { return wrap ? RowsBefore(Line) : Line; };  // RowOfLine's
   int last = FBuffer.LineCount() - 1;
-  int y1 = e.top + (RowOfLine(std::min(From, last)) - FTopLine) * lh;
-  int y2 = To >= last ? int(r.bottom) : e.top + (RowOfLine(To + 1) - FTopLine) * lh;
+  int y1 = e.top + (rowOfLine(std::min(From, last)) - FTopLine) * lh;
+  int y2 = To >= last ? int(r.bottom) : e.top + (rowOfLine(To + 1) - FTopLine) * lh;
   if (y2 < 0 || y1 > r.bottom) return;
   r.top = std::max(y1, 0);
   r.bottom = std::min(y2, int(r.bottom));

@@ -62,9 +62,18 @@ class TEditBuffer {
   void Clear();
   int LineCount() const { return int(FLines.size()); }
   const AnsiString& Line(int Index) const { return FLines[size_t(Index)]; }
-  int Length() const;  // characters, line breaks counting two
-  int LineStart(int Index) const;
-  int LineFromChar(int Pos) const;
+  int Length() const { return LineStart(LineCount() - 1) + int(FLines.back().size()); }  // characters, line breaks counting two
+  int LineStart(int Index) const {
+    // A start already known, as nearly every one asked for is, without a call.
+    if (Index >= 0 && Index < FValid) return FStarts[size_t(Index)];
+    return FindLineStart(Index);
+  }
+  int LineFromChar(int Pos) const {
+    // The last line, where appending works, without a call.
+    const int last = LineCount() - 1;
+    if (last < FValid && Pos >= FStarts[size_t(last)]) return last;
+    return FindLineFromChar(Pos);
+  }
   // Text of [Start, Start + Count) with CRLF between lines.
   AnsiString Text(int Start, int Count) const;
   AnsiString Text() const { return Text(0, Length()); }
@@ -79,6 +88,8 @@ class TEditBuffer {
 
  private:
   void FixStarts(int From) const;
+  int FindLineStart(int Index) const;
+  int FindLineFromChar(int Pos) const;
   std::vector<AnsiString> FLines;
   mutable std::vector<int> FStarts;  // valid up to FValid
   mutable int FValid = 0;
@@ -148,6 +159,8 @@ class TCustomEdit : public TCustomControl {
   // The formatting rectangle (client coordinates) the text lies in.
   TRect GetEditRect();
   void SetEditRect(const TRect& R);
+  // The formatting rectangle of a client area.
+  TRect EditRectIn(TRect Client) const;
   int LineFromChar(int Index) const { return FBuffer.LineFromChar(Index); }
   int LineHeight();
   // Scrolls so that the caret shows; a scroll paints the edit again, or, with MovePixels, when
@@ -223,7 +236,7 @@ class TCustomEdit : public TCustomControl {
   int HeldWidth(std::string_view Held);
   // The width of a character the code page lacks (held, or in a UTF-16 edit), measured once a font.
   int LetterWidth(char32_t Cp);
-  virtual void EnsureMetrics();
+  virtual void EnsureMetrics();  // an override returns at once while FMetricsValid: callers skip it then
   virtual int XOfCol(int Line, int Col);  // x in text coordinates, before scrolling
   int RowAlignOffset(int Line, int FromCol, int ToCol);
   virtual int ColOfX(int Line, int X);
@@ -231,15 +244,21 @@ class TCustomEdit : public TCustomControl {
   virtual void TextChanged(int /*Start*/, int /*Removed*/, int /*Inserted*/) {}
   void UpdateCaret();
   void UpdateScrollBars();
+  // The same with the edit rectangle the caller has (still current) and what WrappingAt said of it.
+  void UpdateScrollBars(const TRect* EditRect, bool Wrap);
   // Draws columns [FromCol, ToCol) of a line, a visual row, at Y.
   virtual void DrawLine(TCanvas* C, int Line, int FromCol, int ToCol, int Y, int SelA, int SelB, bool ShowSel);
   // Visual rows: a multi-line edit without ES_AUTOHSCROLL wraps its lines at the edit rectangle's
   // width; otherwise a row is a line. Rows are measured per line when first needed and kept in step
   // with edits, so appending stays cheap.
   bool Wrapping();
+  // The same for the width of the edit rectangle the caller has (GetEditRect(), still current): an
+  // appended line asks for it several times, and the rectangle costs a look at the window each time.
+  bool WrappingAt(int EditWidth);
   int RowCount();
   int RowOfLine(int Line);
   int RowOfPos(int Pos);
+  int RowOfPos(int Pos, bool Wrap);  // Wrap: what Wrapping() said just before
   void RowToLine(int Row, int& Line, int& FromCol, int& ToCol);
   const std::vector<int>& LineRows(int Line);  // columns where rows after the first start
   // The same two once Wrapping() said yes.

@@ -10,22 +10,52 @@
 
 namespace {
 
-std::unordered_map<HWND, TWinControl*>& HandleMap() {
-  static std::unordered_map<HWND, TWinControl*> map;
+// The controls of window handles. The two found last are kept aside: a control's notification to
+// its parent looks up the parent, then the control (a memo adding lines sends one a line), and a
+// look in the map costs a division.
+struct THandleMap {
+  std::unordered_map<HWND, TWinControl*> map;
+  HWND lastHandle[2] = {nullptr, nullptr};
+  TWinControl* lastControl[2] = {nullptr, nullptr};
+  TWinControl* Find(HWND Handle) {
+    if (!Handle) return nullptr;
+    if (Handle == lastHandle[0]) return lastControl[0];
+    if (Handle == lastHandle[1]) return lastControl[1];
+    auto it = map.find(Handle);
+    if (it == map.end()) return nullptr;
+    lastHandle[1] = lastHandle[0];
+    lastControl[1] = lastControl[0];
+    lastHandle[0] = Handle;
+    lastControl[0] = it->second;
+    return it->second;
+  }
+  void Put(HWND Handle, TWinControl* Control) {
+    map[Handle] = Control;
+    Forget(Handle);
+  }
+  void Erase(HWND Handle) {
+    map.erase(Handle);
+    Forget(Handle);
+  }
+  void Forget(HWND Handle) {
+    for (int i = 0; i < 2; ++i)
+      if (lastHandle[i] == Handle) lastHandle[i] = nullptr, lastControl[i] = nullptr;
+  }
+};
+
+THandleMap& HandleMap() {
+  static THandleMap map;
   return map;
 }
 TWinControl* gCreating = nullptr;
 
 LRESULT ControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto& map = HandleMap();
-  auto it = map.find(hwnd);
-  TWinControl* control = nullptr;
-  if (it != map.end()) {
-    control = it->second;
-  } else if (gCreating) {
+  TWinControl* control = map.Find(hwnd);
+  if (!control && gCreating) {
     // The first messages of a new window arrive before CreateWindowEx returns its handle.
     control = gCreating;
-    map[hwnd] = control;
+    map.Put(hwnd, control);
     control->AttachHandle(hwnd);
   }
   if (!control) return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -38,10 +68,9 @@ LRESULT ControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     else throw;
   }
   if (msg == WM_NCDESTROY) {
-    auto again = map.find(hwnd);
-    if (again != map.end()) {
-      again->second->DetachHandle();
-      map.erase(again);
+    if (TWinControl* again = map.Find(hwnd)) {
+      again->DetachHandle();
+      map.Erase(hwnd);
     }
   }
   return m.Result;
@@ -61,11 +90,7 @@ void EnsureClass(const AnsiString& name, UINT style) {
 
 }  // namespace
 
-TWinControl* FindControl(HWND Handle) {
-  auto& map = HandleMap();
-  auto it = map.find(Handle);
-  return it == map.end() ? nullptr : it->second;
-}
+TWinControl* FindControl(HWND Handle) { return HandleMap().Find(Handle); }
 
 TWinControl* FindVCLWindow(const TPoint& Pos) {
   HWND h = WindowFromPoint(Pos);
@@ -200,7 +225,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
   gCreating = saved;
   if (!h) throw EOutOfResources("Error creating window of %s", {ClassName()});
   FHandle = h;
-  HandleMap()[h] = this;
+  HandleMap().Put(h, this);
   // A child window gets an identifier of its own: WM_MEASUREITEM names its control only by that.
   if (Params.Style & WS_CHILD) {
     static UINT nextId = 0;
@@ -251,11 +276,11 @@ void TWinControl::DestroyWindowHandle() {
     for (TControl* c : w->FControls)
       if (auto* cw = dynamic_cast<TWinControl*>(c)) stack.push_back(cw);
     if (w != this && w->FHandle) {
-      HandleMap().erase(w->FHandle);
+      HandleMap().Erase(w->FHandle);
       w->FHandle = nullptr;
     }
   }
-  HandleMap().erase(h);
+  HandleMap().Erase(h);
   FHandle = nullptr;
   if (IsWindow(h)) DestroyWindow(h);
   FControlState.Exclude(csDestroyingHandle);

@@ -278,6 +278,7 @@ HWND NextPaintWindow(HWND filter) {
     for (auto it = st.paintPending.begin(); it != st.paintPending.end();) {
       Window* w = Win(*it);
       if (!w || (w->update.Empty() && !w->ncDirty)) {
+        if (*it == st.paintNoted) st.paintNoted = nullptr;
         it = st.paintPending.erase(it);
         continue;
       }
@@ -285,6 +286,7 @@ HWND NextPaintWindow(HWND filter) {
       // their own), and so does a hidden one: they wait aside until that may change.
       if (!w->redraw || !IsVisibleChain(*it)) {
         st.paintParked.insert(*it);
+        if (*it == st.paintNoted) st.paintNoted = nullptr;
         it = st.paintPending.erase(it);
         continue;
       }

@@ -5,13 +5,6 @@
 
 namespace winsys::detail {
 
-RECT IntersectRects(const RECT& a, const RECT& b) {
-  RECT r(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-         std::min(a.bottom, b.bottom));
-  if (r.IsEmpty()) return RECT();
-  return r;
-}
-
 RECT OffsetRectBy(const RECT& r, int dx, int dy) {
   return RECT(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
 }

@@ -2,6 +2,7 @@
 // Internal state of the window system, shared by its translation units. Not part of the API.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -46,7 +47,12 @@ class RectSet {
   std::vector<RECT> rects_;
 };
 
-RECT IntersectRects(const RECT& a, const RECT& b);
+// Inline: scrolling and invalidating clip with it several times a call.
+inline RECT IntersectRects(const RECT& a, const RECT& b) {
+  RECT r(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom));
+  if (r.IsEmpty()) return RECT();
+  return r;
+}
 RECT OffsetRectBy(const RECT& r, int dx, int dy);
 
 struct WindowClass {
@@ -260,6 +266,9 @@ struct State {
   // the top-level windows that may have pixels to present. Supersets: an entry whose window is
   // done, or gone, leaves when a look finds it so.
   std::unordered_set<HWND> paintPending;
+  // A window known to be in paintPending (null: none): one invalidated again and again (an edit
+  // adding lines) is not looked up in the set each time. Forgotten when an entry leaves the set.
+  HWND paintNoted = nullptr;
   std::vector<HWND> presentPending;  // few top-level windows: a list that keeps its storage
   // Of those, the ones no look can reach until a window is shown, moved to another parent or
   // given its drawing back (a hidden window keeps what was invalidated before it was hidden).
@@ -267,12 +276,24 @@ struct State {
   std::unordered_set<HWND> scrollPending;  // windows with a PendingScroll
 };
 
-// Inline: the window system looks its state up for nearly every call.
+// Inline: the window system looks its state up for nearly every call. Made on first use; a
+// function-local static looked up inline would be a call with a guard each time (too big to inline).
+State& MakeState();
+inline std::atomic<State*> madeState{nullptr};
 inline State& S() {
-  static State state;
-  return state;
+  State* st = madeState.load(std::memory_order_acquire);
+  return st ? *st : MakeState();
 }
-Window* Win(HWND hwnd);        // null for a handle that is not (or no longer) a window
+// Null for a handle that is not (or no longer) a window. The two windows found last are answered
+// inline: nearly every call looks its window up, and a control asks for itself and its parent.
+Window* FindWin(HWND hwnd);
+inline Window* Win(HWND hwnd) {
+  const auto& st = S();
+  const auto key = reinterpret_cast<std::uintptr_t>(hwnd);
+  if (key == st.lastKey[0] && key) return st.lastWindow[0];
+  if (key == st.lastKey[1] && key) return st.lastWindow[1];
+  return FindWin(hwnd);
+}
 Window& WinOrThrow(HWND hwnd, const char* where);
 HWND Root(HWND hwnd);
 bool IsVisibleChain(HWND hwnd);
@@ -284,7 +305,12 @@ POINT ClientOriginOnScreen(HWND hwnd);
 void RecalcClient(Window& w);
 void InvalidateInternal(HWND hwnd, const RectSet& clientRgn, bool erase, bool children);
 // Window now has an update region or a frame to draw.
-inline void NotePaintPending(HWND hwnd) { S().paintPending.insert(hwnd); }
+inline void NotePaintPending(HWND hwnd) {
+  auto& st = S();
+  if (hwnd == st.paintNoted && hwnd) return;
+  st.paintPending.insert(hwnd);
+  st.paintNoted = hwnd;
+}
 // A window was shown, moved to another parent or given its drawing back: what it and its children
 // have to paint may be reachable again.
 inline void UnparkPaints() {

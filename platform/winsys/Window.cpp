@@ -12,7 +12,13 @@
 
 namespace winsys::detail {
 
-Window* Win(HWND hwnd) {
+State& MakeState() {
+  static State state;
+  madeState.store(&state, std::memory_order_release);
+  return state;
+}
+
+Window* FindWin(HWND hwnd) {
   auto& st = S();
   auto key = reinterpret_cast<std::uintptr_t>(hwnd);
   if (!key) return nullptr;
@@ -301,6 +307,7 @@ void ForgetWindow(HWND hwnd) {
     if (k == reinterpret_cast<std::uintptr_t>(hwnd)) k = 0;
   st.windows.erase(reinterpret_cast<std::uintptr_t>(hwnd));
   st.paintPending.erase(hwnd);
+  if (st.paintNoted == hwnd) st.paintNoted = nullptr;
   st.paintParked.erase(hwnd);
   std::erase(st.presentPending, hwnd);
   st.scrollPending.erase(hwnd);

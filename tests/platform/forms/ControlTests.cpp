@@ -486,6 +486,33 @@ TEST_F(Controls, FreeingAParentFreesItsChildrenAndRecreatingKeepsThem) {
   EXPECT_TRUE(tabs.empty());
 }
 
+// A window handle leads to its control only while the window exists, also when it was the one looked
+// up last (the look keeps the last ones found): a recreated or freed control's old handle leads
+// nowhere, its new one to it.
+TEST_F(Controls, AHandleLeadsToItsControlOnlyWhileItsWindowExists) {
+  TForm* f = NewForm();
+  auto* panel = new Panel(f);
+  panel->SetParent(f);
+  auto* e = new Edit(f);
+  e->SetParent(panel);
+  f->Show();
+  const HWND panelWas = panel->Handle(), editWas = e->Handle();
+  EXPECT_EQ(FindControl(f->Handle()), f);
+  EXPECT_EQ(FindControl(panelWas), panel);
+  EXPECT_EQ(FindControl(editWas), e);
+  panel->RecreateWnd();
+  EXPECT_EQ(FindControl(editWas), nullptr);  // the child's window went with its parent's
+  EXPECT_EQ(FindControl(panelWas), nullptr);
+  EXPECT_EQ(FindControl(panel->Handle()), panel);
+  const HWND editNow = e->Handle();
+  EXPECT_NE(editNow, editWas);
+  EXPECT_EQ(FindControl(editNow), e);
+  delete e;
+  EXPECT_EQ(FindControl(editNow), nullptr);
+  EXPECT_EQ(FindControl(panel->Handle()), panel);
+  EXPECT_EQ(FindControl(nullptr), nullptr);
+}
+
 // A container that tells when its own part is gone, and a child that notes, on losing the focus,
 // whether its parent is still whole then.
 class Host : public Panel {

@@ -114,6 +114,49 @@ TEST_F(MemoTest, AppendingScrollsToTheNewLineAndPaintsOnlyWhatShows) {
   EXPECT_EQ(SendMessage(m->Handle(), EM_LINEINDEX, 2, 0), 16);
 }
 
+// A memo that counts its paints.
+class CountingMemo : public TMemo {
+ public:
+  using TMemo::TMemo;
+  int paints = 0;
+
+ protected:
+  void Paint() override {
+    ++paints;
+    TMemo::Paint();
+  }
+};
+
+// Each line added at the bottom notifies its change once (EN_CHANGE to the parent, reflected back)
+// and is painted by one paint, however many lines came before: the window system and the controls
+// keep the windows and controls they looked up last, and must not lose a window due again.
+TEST_F(MemoTest, EachAddedLineNotifiesOnceAndIsPaintedOnce) {
+  form = NewForm();
+  auto* m = new CountingMemo(form);
+  m->SetParent(form);
+  m->SetBounds(10, 10, 200, 100);
+  m->SetScrollBars(ssVertical);
+  form->Show();
+  m->SetFocus();
+  Pump();
+  int changes = 0;
+  m->OnChange = [&](TObject*) { ++changes; };
+  for (int i = 0; i < 30; ++i) {
+    SCOPED_TRACE(i);
+    m->paints = 0;
+    m->Lines()->Add("line " + std::to_string(i));
+    EXPECT_EQ(changes, i + 1);
+    Pump();
+    EXPECT_EQ(m->paints, 1);
+  }
+  // Lines added between paints: one paint for all of them.
+  m->paints = 0;
+  for (int i = 0; i < 5; ++i) m->Lines()->Add("more");
+  EXPECT_EQ(changes, 35);
+  Pump();
+  EXPECT_EQ(m->paints, 1);
+}
+
 // A line added at the bottom moves the lines that show and paints only itself, as a line monitor
 // adds them; whatever changed, the memo then looks as a paint of the whole memo draws it.
 TEST_F(MemoTest, ChangedLinesLookAsAWholePaintDrawsThemAndAnAddedLinePaintsAlone) {

@@ -1,6 +1,7 @@
 // Update regions, the paint cycle, clipping of child windows and what reaches the surfaces.
 #include "WinSysFixture.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cstdio>
 #include <filesystem>
@@ -174,6 +175,43 @@ TEST_F(Painting, AResizedWindowIsPresentedWholeOnceWhateverItHolds) {
     drawNothing();
     EXPECT_EQ(native->presents, before + 1);
   }
+}
+
+// A window invalidated again after a look found it painted, or validated, is painted again: the
+// window system remembers the window it noted last as due, and must forget it when a look drops it.
+TEST_F(Painting, AWindowInvalidatedAgainAfterALookIsPaintedAgain) {
+  HWND top = Colored(Top(0, 0, 100, 100), kWhite);
+  HWND other = Colored(Top(200, 0, 100, 100), kWhite);
+  winsys::Flush();
+  RECT a(10, 10, 20, 20);
+  auto paintsOf = [&](HWND h) { return std::count_if(paints.begin(), paints.end(), [&](const Paint& p) { return p.hwnd == h; }); };
+  for (int round = 0; round < 3; ++round) {
+    paints.clear();
+    InvalidateRect(top, &a, FALSE);
+    InvalidateRect(top, &a, FALSE);
+    winsys::Flush();
+    EXPECT_EQ(paintsOf(top), 1) << round;
+  }
+  paints.clear();
+  InvalidateRect(top, &a, FALSE);
+  ValidateRect(top, nullptr);
+  winsys::Flush();
+  EXPECT_TRUE(paints.empty());
+  InvalidateRect(top, &a, FALSE);
+  winsys::Flush();
+  EXPECT_EQ(paintsOf(top), 1);
+  // Two windows in turn.
+  paints.clear();
+  InvalidateRect(top, &a, FALSE);
+  InvalidateRect(other, &a, FALSE);
+  InvalidateRect(top, &a, FALSE);
+  winsys::Flush();
+  EXPECT_EQ(paintsOf(top), 1);
+  EXPECT_EQ(paintsOf(other), 1);
+  paints.clear();
+  InvalidateRect(other, &a, FALSE);
+  winsys::Flush();
+  EXPECT_EQ(paintsOf(other), 1);
 }
 
 TEST_F(Painting, ValidateRemovesPartsAndNoPaintComesForAValidWindow) {
