@@ -12,6 +12,7 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/SettingsStore.h"
+#include "platform/rtl/TempFolder.h"
 #include "platform/rtl/ShellOpen.h"
 #include "widgets/editors/AdvEdit.h"
 #include "widgets/editors/AdvMaskEdit.h"
@@ -610,9 +611,8 @@ TEST_F(AdvEditTest, LookupMatchesOrderCaseMultiAndHistory) {
 // Persistence round trips through an INI file and the settings store, and the stored values that
 // must not load as they are.
 TEST_F(AdvEditTest, PersistenceRoundTripsAndBadValues) {
-  char dirTemplate[] = "/tmp/advedit-persist-XXXXXX";
-  ASSERT_NE(mkdtemp(dirTemplate), nullptr);
-  AnsiString dir = dirTemplate;
+  TempFolder tmp;
+  const AnsiString dir = tmp.Path();
   AnsiString oldSettings = rtl::settings::SettingsFolder();
   rtl::settings::SetSettingsFolder(dir);
   for (TPersistenceLocation where : {plInifile, plRegistry}) {

@@ -153,8 +153,9 @@ inline testing::AssertionResult BytesEqual(std::string_view Got, std::string_vie
 inline std::string Python(const TempFolder& tmp, const std::string& script, const std::vector<AnsiString>& args = {}) {
   const AnsiString file = tmp / "script.py";
   WriteOs(file, script);
-  // Debian's interpreter: the packages the tests use are Debian's.
-  std::string cmd = "/usr/bin/python3 '" + AnsiToUtf8(file) + "'";
+  // Debian's interpreter: the packages the tests use are Debian's. Its scratch folders (mkdtemp, an
+  // office profile) go inside the test's folder, which goes with the test.
+  std::string cmd = "TMPDIR='" + AnsiToUtf8(tmp.Path()) + "' /usr/bin/python3 '" + AnsiToUtf8(file) + "'";
   for (const AnsiString& a : args) cmd += " '" + AnsiToUtf8(a) + "'";
   int rc = 0;
   const std::string out = ShellOutput(cmd + " 2>&1", &rc);
