@@ -226,6 +226,27 @@ TEST(DatabaseOle, ObjectsNamedByTheirHeader) {
   for (const auto& [bytes, text] : cases) EXPECT_EQ(office::OleObjectText(bytes), text);
 }
 
+// A file whose name holds letters Windows-1251 lacks opens for its tables and its queries, and a
+// message names it whole.
+TEST_F(DatabaseFiles, AFileNamedBeyondTheCodePageOpens) {
+  const std::optional<AnsiString> name = OsNameToAnsi("Склад Σ 倉庫.mdb");
+  ASSERT_TRUE(name);
+  const AnsiString file = tmp_ / *name;
+  std::ofstream(std::filesystem::u8path(AnsiToOsName(file)), std::ios::binary) << gridtest::ReadOs(File("nwind.mdb"));
+  auto g = RecordGrid();
+  g->LoadFromMDBTable(file, "Shippers");
+  EXPECT_EQ(g->RowCount(), 4);
+  g->LoadFromMDBSQL(file, "SELECT CompanyName FROM Shippers WHERE ShipperID = 2");
+  EXPECT_EQ(GridRows(g.get()), (TRows{{"CompanyName"}, {"United Package"}}));
+  std::string m = "no error";
+  try {
+    g->LoadFromMDBSQL(file, "SELECT Nothing FROM Shippers");
+  } catch (const Exception& e) {
+    m = AnsiToOsName(e.Message());
+  }
+  EXPECT_NE(m.find("Склад Σ 倉庫.mdb: near \"Nothing\""), std::string::npos) << m;
+}
+
 // A query that gives no row leaves the titles and nothing of the old cells: with FixedRowAlways the
 // grid ends at the titles, otherwise at one empty row under them (the least a grid keeps).
 TEST_F(DatabaseFiles, QueryWithoutRowsEndsAtTheTitles) {
