@@ -18,12 +18,11 @@ State& MakeState() {
   return state;
 }
 
+// Win() has answered the two windows found last; this looks the rest up.
 Window* FindWin(HWND hwnd) {
   auto& st = S();
   auto key = reinterpret_cast<std::uintptr_t>(hwnd);
   if (!key) return nullptr;
-  if (key == st.lastKey[0]) return st.lastWindow[0];
-  if (key == st.lastKey[1]) return st.lastWindow[1];
   auto it = st.windows.find(key);
   if (it == st.windows.end()) return nullptr;
   st.lastKey[1] = st.lastKey[0];
