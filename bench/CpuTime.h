@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
+#include <vector>
 
 // who: RUSAGE_SELF (the process) or RUSAGE_THREAD (the calling thread).
 inline double CpuSeconds(int who = RUSAGE_SELF) {
@@ -56,7 +58,7 @@ class TProcessLoad {
 // machine as it is then (run one after the other, the loop alone varied twofold between runs).
 class TSleepLoopBeside {
  public:
-  TSleepLoopBeside() : thread_([this] { Run(); }) {}
+  TSleepLoopBeside() : sweep_(SweepBytes()), thread_([this] { Run(); }) {}
   ~TSleepLoopBeside() { Stop(); }
   TSleepLoopBeside(const TSleepLoopBeside&) = delete;
   TSleepLoopBeside& operator=(const TSleepLoopBeside&) = delete;
@@ -74,10 +76,22 @@ class TSleepLoopBeside {
     while (!stop_) {
       timespec ts{0, 10 * 1000 * 1000};
       nanosleep(&ts, nullptr);
+      for (std::size_t i = 0; i < sweep_.size(); i += 64) sweep_[i] = static_cast<unsigned char>(sweep_[i] + 1);
     }
     cpuPercent_ = load.CpuPercent();
     wakeupsPerSecond_ = load.WakeupsPerSecond();
   }
+  // RK4T_BENCH_EVICT_KB: after each sleep the loop also writes a line in every 64 bytes of a
+  // buffer of that size. A diagnostic for callgrind's cache simulator (its threads share one
+  // simulated cache): with a last-level cache smaller than the buffer, what the measured program
+  // touches is gone after each of its sleeps, as on a machine doing other work, and the simulator
+  // counts the misses a frame pays for it. It makes the loop's own figures meaningless.
+  static std::vector<unsigned char> SweepBytes() {
+    const char* kb = std::getenv("RK4T_BENCH_EVICT_KB");
+    const long n = kb ? std::strtol(kb, nullptr, 10) : 0;
+    return std::vector<unsigned char>(n > 0 && n <= (1L << 20) ? static_cast<std::size_t>(n) * 1024 : 0);
+  }
+  std::vector<unsigned char> sweep_;
   std::atomic<bool> stop_{false};
   double cpuPercent_ = 0, wakeupsPerSecond_ = 0;
   std::thread thread_;  // last: it starts once the rest is made

@@ -11,6 +11,12 @@
 // client "client_cpu_percent", "client_wakeups_per_second", "ratio_to_client" and
 // "client_ratio_to_loop"; "load" is the machine's load average over the last minute, at the end.
 //
+// What a frame costs is mostly what it finds gone from the caches after each sleep, not its
+// instructions: ten more DCs got and released a frame cost a tenth of the first one. To count it:
+//   RK4T_BENCH_EVICT_KB=4096 valgrind --tool=callgrind --cache-sim=yes --LL=1048576,16,64 ...
+// (the sleep loop sweeps 4 MB after each of its sleeps; ILmr and DLmr per function are then the
+// code and data lines a frame misses).
+//
 // Headless backend unless RK4T_BENCH_BACKEND=sdl (with a display). Rounds: --benchmark_repetitions;
 // the console comes up once and stays up between rounds. Under valgrind --tool=callgrind each round
 // is dumped on its own ("idle" or "simulator"), counted from its start. The settings go to a scratch
