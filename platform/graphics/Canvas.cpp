@@ -49,8 +49,12 @@ void TCanvas::SetHandle(HDC Value) {
 void TCanvas::RequiredState() {
   HDC dc = GetHandle();
   if (!FFontValid) {
-    HGDIOBJ old = SelectObject(dc, FFont->Handle());
-    if (!FOldFont) FOldFont = old;
+    // A change of colour alone keeps the handle, which the DC then has selected already.
+    HFONT font = FFont->Handle();
+    if (!FOldFont || GetCurrentObject(dc, OBJ_FONT) != font) {
+      HGDIOBJ old = SelectObject(dc, font);
+      if (!FOldFont) FOldFont = old;
+    }
     SetTextColor(dc, ColorToRGB(FFont->GetColor()));
     FFontValid = true;
   }

@@ -109,6 +109,9 @@ class TFont : public TGraphicsObject {
     SetPixelsPerInch(Source->GetPixelsPerInch());
     Assign(Source);
   }
+  // A number for the face the font has now (all but its colour): a new one at every change of
+  // face, never the number of another font's face, so what is kept by it is never another face's.
+  std::uint64_t GetFaceStamp() const { return FFaceStamp; }
 
   RK4T_PROPERTY(Charset).Default(TFontCharset(DEFAULT_CHARSET)).Type(TypeInfoFontCharset());
   RK4T_PROPERTY(Color).Default(clWindowText);
@@ -141,6 +144,8 @@ class TFont : public TGraphicsObject {
   TFontCharset FCharset = DEFAULT_CHARSET;
   Integer FOrientation = 0;
   Integer FPixelsPerInch = 96;
+  std::uint64_t FFaceStamp = NewFaceStamp();
+  static std::uint64_t NewFaceStamp();
 };
 
 class TPen : public TGraphicsObject {
@@ -205,7 +210,14 @@ class TBrush : public TGraphicsObject {
   void Changed() override;
 
  private:
+  // The description of a handle made without a bitmap; a pattern brush has none.
+  bool Description(LOGBRUSH& lb) const;
   HBRUSH FHandle = nullptr;
+  LOGBRUSH FDescription{};
+  bool FDescribed = false;
+  // The handle left last, kept for a switch back (text on a clear background, then the colour back).
+  HBRUSH FSpare = nullptr;
+  LOGBRUSH FSpareDescription{};
   TColor FColor = clWhite;
   TBrushStyle FStyle = bsSolid;
   TBitmap* FBitmap = nullptr;

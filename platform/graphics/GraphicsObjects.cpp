@@ -1,5 +1,6 @@
 // TFont, TPen and TBrush: property groups over GDI handles.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -77,6 +78,19 @@ PTypeInfo TypeInfoFontCharset() {
 
 TFont::TFont() = default;
 
+std::uint64_t TFont::NewFaceStamp() {
+  // Each thread numbers from a range of its own: no two fonts share a stamp, and a font change
+  // costs no locked instruction.
+  constexpr std::uint64_t kRange = std::uint64_t(1) << 24;
+  static std::atomic<std::uint64_t> ranges{0};
+  thread_local std::uint64_t next = 0, end = 0;
+  if (next == end) {
+    next = ranges.fetch_add(kRange, std::memory_order_relaxed);
+    end = next + kRange;
+  }
+  return ++next;
+}
+
 TFont::~TFont() {
   FreeHandle();
   for (Spare& s : FSpares)
@@ -92,11 +106,16 @@ void TFont::Changed() {
   // Text that switches between a few faces makes no new handle at every switch: the one left is
   // kept, the longest unused spare goes.
   if (FHandle) {
-    if (FSpares[2].handle) DeleteObject(FSpares[2].handle);
-    std::move_backward(std::begin(FSpares), std::end(FSpares) - 1, std::end(FSpares));
+    // The spares move down as far as the first empty one (the one taken back last), so that a
+    // switch between three faces keeps all of them.
+    std::size_t last = 0;
+    while (last + 1 < std::size(FSpares) && FSpares[last].handle) ++last;
+    if (FSpares[last].handle) DeleteObject(FSpares[last].handle);
+    std::move_backward(std::begin(FSpares), std::begin(FSpares) + last, std::begin(FSpares) + last + 1);
     FSpares[0] = Spare{FHandle, FDescription};
     FHandle = nullptr;
   }
+  FFaceStamp = NewFaceStamp();
   TGraphicsObject::Changed();
 }
 
@@ -125,7 +144,10 @@ LOGFONTA TFont::Description() const {
   lf.lfStrikeOut = FStyle.Contains(fsStrikeOut);
   lf.lfCharSet = FCharset;
   lf.lfPitchAndFamily = FPitch == fpFixed ? FIXED_PITCH : FPitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
-  std::strncpy(lf.lfFaceName, FName.c_str(), LF_FACESIZE - 1);
+  // As strncpy would, up to the first NUL (the rest is zero already), inline: a face switch of
+  // running text makes a description each time.
+  for (std::size_t i = 0; i < std::size_t(LF_FACESIZE - 1) && i < FName.size() && FName[i]; ++i)
+    lf.lfFaceName[i] = FName[i];
   return lf;
 }
 
@@ -276,28 +298,44 @@ void TPen::SetWidth(Integer Value) {
 
 TBrush::~TBrush() {
   if (FHandle) DeleteObject(FHandle);
+  if (FSpare) DeleteObject(FSpare);
 }
 
 void TBrush::Changed() {
-  if (FHandle) DeleteObject(FHandle);
+  if (FHandle && FDescribed) {
+    if (FSpare) DeleteObject(FSpare);
+    FSpare = FHandle;
+    FSpareDescription = FDescription;
+  } else if (FHandle) {
+    DeleteObject(FHandle);
+  }
   FHandle = nullptr;
   TGraphicsObject::Changed();
 }
 
+bool TBrush::Description(LOGBRUSH& lb) const {
+  if (FBitmap && !FBitmap->Empty()) return false;
+  lb = LOGBRUSH{BS_SOLID, ColorToRGB(FColor), 0};
+  switch (FStyle) {
+    case bsSolid: break;
+    case bsClear: lb.lbStyle = BS_NULL; break;
+    default:
+      lb.lbStyle = BS_HATCHED;
+      lb.lbHatch = std::uintptr_t(FStyle - bsHorizontal);
+  }
+  return true;
+}
+
 HBRUSH TBrush::GetHandle() {
   if (!FHandle) {
-    if (FBitmap && !FBitmap->Empty()) {
+    FDescribed = Description(FDescription);
+    if (!FDescribed) {
       FHandle = CreatePatternBrush(FBitmap->Handle());
+    } else if (FSpare && std::memcmp(&FSpareDescription, &FDescription, sizeof FDescription) == 0) {
+      FHandle = FSpare;
+      FSpare = nullptr;
     } else {
-      LOGBRUSH lb{BS_SOLID, ColorToRGB(FColor), 0};
-      switch (FStyle) {
-        case bsSolid: break;
-        case bsClear: lb.lbStyle = BS_NULL; break;
-        default:
-          lb.lbStyle = BS_HATCHED;
-          lb.lbHatch = std::uintptr_t(FStyle - bsHorizontal);
-      }
-      FHandle = CreateBrushIndirect(&lb);
+      FHandle = CreateBrushIndirect(&FDescription);
     }
   }
   return FHandle;

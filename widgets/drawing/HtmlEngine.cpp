@@ -3,6 +3,7 @@
 #include "widgets/drawing/HtmlEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "widgets/drawing/AdvXPVS.h"
@@ -57,6 +58,9 @@ const Engine::FaceMetrics& Engine::Metrics() {
   static thread_local int next = 0, last = 0;
   static thread_local std::uint64_t faces = 0;
   TFont* f = C->Font();
+  // Mostly the very face asked for last: its stamp tells without comparing the face.
+  const std::uint64_t stamp = f->GetFaceStamp();
+  if (known[last].stamp == stamp && known[last].dpi == dpiY && known[last].textHeight >= 0) return known[last];
   const int height = f->GetHeight();
   const TFontStyles style = f->GetStyle();
   const TFontCharset charset = f->GetCharset();
@@ -67,14 +71,15 @@ const Engine::FaceMetrics& Engine::Metrics() {
     return m.height == height && m.textHeight >= 0 && m.style == style && m.dpi == dpiY && m.charset == charset &&
            m.pitch == pitch && m.name == name;
   };
-  // Mostly the face asked for last.
-  if (same(known[last])) return known[last];
   for (int i = 0; i < 8; ++i)
-    if (same(known[i])) return known[last = i];
+    if (same(known[i])) {
+      known[i].stamp = stamp;
+      return known[last = i];
+    }
   FaceMetrics& m = known[next];
   last = next;
   next = (next + 1) % 8;
-  m = FaceMetrics{name, height, dpiY, style, charset, pitch, C->TextHeight("gh"), C->TextWidth(" "), ++faces};
+  m = FaceMetrics{name, height, dpiY, style, charset, pitch, C->TextHeight("gh"), C->TextWidth(" "), ++faces, stamp};
   return m;
 }
 
@@ -130,9 +135,10 @@ const MeasuredFragment* Engine::TakeMeasured(Line& ln, std::string_view src) {
 
 void Engine::UseFont(const TFont* f) {
   TFont* c = C->Font();
-  if (c->GetName() == f->GetName() && c->GetHeight() == f->GetHeight() && c->GetStyle() == f->GetStyle() &&
-      c->GetColor() == f->GetColor() && c->GetCharset() == f->GetCharset() && c->GetPitch() == f->GetPitch() &&
-      c->GetOrientation() == f->GetOrientation())
+  // The name last: the rest differs more often and costs less to compare.
+  if (c->GetHeight() == f->GetHeight() && c->GetStyle() == f->GetStyle() && c->GetColor() == f->GetColor() &&
+      c->GetCharset() == f->GetCharset() && c->GetPitch() == f->GetPitch() &&
+      c->GetOrientation() == f->GetOrientation() && c->GetName() == f->GetName())
     return;
   c->Assign(f);
 }
@@ -172,7 +178,7 @@ bool Engine::Run(const AnsiString& input) {
   // The working fonts take the canvas's resolution, so sizes and heights stay in its units (a printer page).
   // The measuring font is the canvas's own until a line has been measured: only the fonts a
   // further line starts from are copied after each line.
-  for (TFont* f : {&baseFont, &drawFont}) f->AssignExact(C->Font());
+  baseFont.AssignExact(C->Font());
   SetTextBackground(kNoColor);
 
   drawRect = A.Rect;
@@ -193,8 +199,12 @@ bool Engine::Run(const AnsiString& input) {
   if (noPrefix) dtFlags |= DT_NOPREFIX;
   if (!A.WordWrap) dtFlags |= DT_END_ELLIPSIS;
   // Most texts need no preparation at all: they are laid out as they come.
-  const bool plain =
-      std::none_of(input.begin(), input.end(), [](char c) { return c == '&' || c == '#' || c == '\r' || c == '\n'; });
+  static constexpr auto kPrepared = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {'&', '#', '\r', '\n'}) t[c] = true;
+    return t;
+  }();
+  const bool plain = std::none_of(input.begin(), input.end(), [](char c) { return kPrepared[static_cast<unsigned char>(c)]; });
   const AnsiString prepared = plain ? AnsiString() : Prepare(input, office, noPrefix);
   std::string_view text = plain ? std::string_view(input) : std::string_view(prepared);
   A.StripVal.reserve(2 * text.size());
@@ -205,7 +215,7 @@ bool Engine::Run(const AnsiString& input) {
   secondPass = !A.MeasureOnly || A.HitTest;
   bool firstLine = true;
   while (!text.empty()) {
-    if (!firstLine) UseFont(&measureFont);
+    if (!firstLine) UseFont(&*measureFont);
     firstLine = false;
     const bool inAnchorBefore = inAnchor;
     const AnsiString linkBefore = currentLink;
@@ -224,7 +234,8 @@ bool Engine::Run(const AnsiString& input) {
     inAnchor = inAnchorBefore;
     currentLink = linkBefore;
     const bool moreLines = !text.empty();
-    if (moreLines) measureFont.Assign(C->Font());
+    // The further fonts are made only for a further line: most texts are one line.
+    if (moreLines) (measureFont ? *measureFont : measureFont.emplace()).Assign(C->Font());
     if (office) ln.Height += A.LineSpacing;
 
     TRect pr = lineRect;
@@ -236,7 +247,7 @@ bool Engine::Run(const AnsiString& input) {
     pr.bottom = pr.top + ln.Height + ln.SubDrop + ln.SupLift;
 
     if (secondPass) {
-      UseFont(&drawFont);
+      UseFont(drawFont ? &*drawFont : &baseFont);
       anchorCount = anchorsBefore;
       listLevel = listBefore;
       imageCount = imagesBefore;
@@ -263,7 +274,8 @@ bool Engine::Run(const AnsiString& input) {
       if (!A.MeasureOnly &&
           (drawn.ControlHit || (drawn.AnchorHit && A.HitTest && Between(A.YPos, textBottom - minHeight, textBottom))))
         result = true;
-      if (moreLines) drawFont.Assign(C->Font());
+      if (moreLines && !drawFont) drawFont.emplace().SetPixelsPerInch(baseFont.GetPixelsPerInch());
+      if (moreLines) drawFont->Assign(C->Font());
     }
 
     const int advance = ln.Height + ln.SubDrop + ln.SupLift;
@@ -308,9 +320,9 @@ void Engine::DrawLine(std::string_view& text, const TRect& lineRect, bool measur
     Fragment(p, text);
     if (!text.empty() && text[0] == '<' && text.size() <= 2) text = {};
     if (!p.lineEnd && text.size() >= 3 && text[0] == '<') {
-      Tag(p, text);
+      const std::size_t gt = FindByte(text, '>');
+      Tag(p, text, gt == std::string_view::npos ? text : text.substr(0, gt + 1));
       if (!p.overflow) {
-        const std::size_t gt = FindByte(text, '>');
         if (gt == std::string_view::npos) {
           text = {};
         } else {
@@ -342,7 +354,8 @@ void Engine::DrawLine(std::string_view& text, const TRect& lineRect, bool measur
 void Engine::Fragment(Pass& p, std::string_view& text) {
   // Up to the next tag; with word wrap up to and including a blank that comes first.
   std::size_t end = 0;
-  while (end < text.size() && text[end] != '<' && !(A.WordWrap && text[end] == ' ')) ++end;
+  const bool wrap = A.WordWrap;
+  while (end < text.size() && text[end] != '<' && !(wrap && text[end] == ' ')) ++end;
   if (end < text.size() && text[end] == ' ') ++end;
   if (end == 0) return;
   const std::string_view src = text.substr(0, end);
@@ -467,10 +480,9 @@ void Engine::FlushRun() {
   C->TextRect(r, pending.text, dtFlags & ~UINT(DT_END_ELLIPSIS));
 }
 
-void Engine::Tag(Pass& p, std::string_view text) {
+void Engine::Tag(Pass& p, std::string_view text, std::string_view tag) {
   // Tags change faces and colours or draw: what is placed so far is drawn first.
   if (!p.measuring) FlushRun();
-  const std::string_view tag = TagText(text);
   if (office) {
     const char a = UpCase(text[1]), b = UpCase(text[2]);
     if (a == 'O' && b == 'F') {

@@ -5,6 +5,7 @@
 // pass) runs over exactly that markup at the line's final place.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "widgets/drawing/HtmlDraw.h"
@@ -109,7 +110,8 @@ class Engine {
   // The current x on the canvas: the measured width in measuring mode, the pen when drawing.
   int PenX(const Pass& p) const { return p.measuring ? p.r.left + p.ln.Width : p.pen.left; }
   void Fragment(Pass& p, std::string_view& text);
-  void Tag(Pass& p, std::string_view text);
+  // tag is the front of text up to and including its first ">" (TagText).
+  void Tag(Pass& p, std::string_view text, std::string_view tag);
 
   // Tag families (HtmlTags.cpp).
   void Anchor(Pass& p, std::string_view tag, bool closing);
@@ -181,7 +183,10 @@ class Engine {
   bool secondPass = false;  // every line gets a placed pass after its measuring one
   bool office;
   TRect drawRect;
-  TFont baseFont, measureFont, drawFont;
+  // The canvas font on entry; the fonts a further line is measured and drawn from (the drawing
+  // font of the first line is the entry font).
+  TFont baseFont;
+  std::optional<TFont> measureFont, drawFont;
   TColor entryBackground;
   TColor textBackground = kNoColor;
   bool inAnchor = false;
@@ -214,6 +219,7 @@ class Engine {
     TFontPitch pitch = fpDefault;
     int textHeight = -1, blank = 0;
     std::uint64_t id = 0;  // names the face in the width cache
+    std::uint64_t stamp = 0;  // the face stamp of the font it was found for last
   };
   const FaceMetrics& Metrics();
   // The width of a fragment as TextWidth gives it, remembered by face and text across calls: grids

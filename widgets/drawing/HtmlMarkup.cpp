@@ -161,10 +161,12 @@ THTMLTag RecogniseTag(std::string_view text) {
   THTMLTag tag;
   if (text.size() < 2 || text[0] != '<') return tag;
   auto up = [&](std::size_t i) { return i < text.size() ? UpCase(text[i]) : '\0'; };
-  tag.Closing = text[1] == '/' && TagText(text).size() > 3;
+  // The first ">" cannot be the opening "<": one search tells both the tag's length and whether one follows.
+  const std::size_t gt = FindByte(text, '>', 1);
+  const bool gtFollows = gt != std::string_view::npos;
+  tag.Closing = text[1] == '/' && (gtFollows ? gt + 1 : text.size()) > 3;
   const std::size_t k = tag.Closing ? 2 : 1;
   const char a = up(k), b = up(k + 1), c = up(k + 2), d = up(k + 3);
-  const bool gtFollows = FindByte(text, '>', 1) != std::string_view::npos;
   if (tag.Closing) {
     switch (a) {
       case 'A': tag.Kind = htAnchor; break;

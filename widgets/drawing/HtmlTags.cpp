@@ -13,12 +13,29 @@ bool Has(const AnsiString& upperTag, std::string_view name) { return upperTag.fi
 
 TColor ColorOrNone(const AnsiString& value) { return value.empty() ? kNoColor : TColor(MarkupColor(value)); }
 
-// The upper-cased tag in a buffer kept for the next tag: the tags of every cell come through here.
-const AnsiString& UpperTag(std::string_view tag) {
-  static thread_local AnsiString up;
-  up.resize(tag.size());
-  for (std::size_t i = 0; i < tag.size(); ++i) up[i] = AnsiUpperChar(tag[i]);
-  return up;
+// Attributes of the cells' tags (A, FONT) as TagAttribute finds them in the upper-cased tag, found
+// in the tag itself: the names are upper-case ASCII, which only ASCII letters match once
+// upper-cased, so no upper-cased copy of the tag is made.
+std::size_t FindName(std::string_view tag, std::string_view name) {
+  for (std::size_t i = 0; i + name.size() <= tag.size(); ++i) {
+    std::size_t j = 0;
+    for (; j < name.size(); ++j) {
+      const char c = tag[i + j];
+      if ((c >= 'a' && c <= 'z' ? char(c - 32) : c) != name[j]) break;
+    }
+    if (j == name.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The text between the two double quotes after `at`, upper-cased unless keepCase; "" without them.
+AnsiString ValueAt(std::string_view tag, std::size_t at, bool keepCase) {
+  const std::size_t open = FindByte(tag, '"', at);
+  if (open == std::string_view::npos) return AnsiString();
+  const std::size_t close = FindByte(tag, '"', open + 1);
+  if (close == std::string_view::npos) return AnsiString();
+  const std::string_view value = tag.substr(open + 1, close - open - 1);
+  return keepCase ? AnsiString(value) : AnsiUpperCase(value);
 }
 
 }  // namespace
@@ -55,12 +72,12 @@ void Engine::Anchor(Pass& p, std::string_view tag, bool closing) {
       currentLink = close == std::string_view::npos ? AnsiString() : AnsiString(tag.substr(open + 1, close - open - 1));
       inAnchor = true;
     } else {
-      const AnsiString& up = UpperTag(tag);
-      if (Has(up, "HREF")) {
-        currentLink = TagAttribute(tag, up, "HREF", true);
+      if (const std::size_t at = FindName(tag, "HREF"); at != std::string_view::npos) {
+        currentLink = ValueAt(tag, at, true);
         inAnchor = true;
       }
-      if (Has(up, "TITLE")) A.AnchorHint = TagAttribute(tag, up, "TITLE", true);
+      if (const std::size_t at = FindName(tag, "TITLE"); at != std::string_view::npos)
+        A.AnchorHint = ValueAt(tag, at, true);
     }
     anchorStartX = PenX(p);
     anchorStartTop = p.r.top;
@@ -151,20 +168,22 @@ void Engine::Font(Pass& p, std::string_view tag, bool closing) {
     }
     return;
   }
-  const AnsiString& up = UpperTag(tag);
-  if (Has(up, "FACE")) f->SetName(TagAttribute(tag, up, "FACE", false));
-  if (!p.measuring && !A.KeepColors && Has(up, " COLOR")) {
-    const AnsiString v = TagAttribute(tag, up, " COLOR", false);
+  constexpr std::size_t none = std::string_view::npos;
+  if (const std::size_t at = FindName(tag, "FACE"); at != none) f->SetName(ValueAt(tag, at, false));
+  const bool colors = !p.measuring && !A.KeepColors;
+  if (const std::size_t at = colors ? FindName(tag, " COLOR") : none; at != none) {
+    const AnsiString v = ValueAt(tag, at, false);
     if (!v.empty()) SetFontColor(TColor(MarkupColor(v)));
   }
-  if (Has(up, "BGCOLOR") && !p.measuring && !A.KeepColors) {
+  if (const std::size_t at = colors ? FindName(tag, "BGCOLOR") : none; at != none) {
     fontBgSlot = textBackground;
-    const AnsiString v = TagAttribute(tag, up, "BGCOLOR", false);
+    const AnsiString v = ValueAt(tag, at, false);
     if (!v.empty()) SetTextBackground(TColor(MarkupColor(v)));
   }
   int points = 0;
   // Sizes beyond any screen are kept to what a line can still show.
-  if (Has(up, "SIZE") && FontSize(tag, points)) f->SetSize(std::clamp(points, -kMaxFontPoints, kMaxFontPoints));
+  if (FindName(tag, "SIZE") != none && FontSize(tag, points))
+    f->SetSize(std::clamp(points, -kMaxFontPoints, kMaxFontPoints));
 }
 
 void Engine::Paragraph(Pass& p, std::string_view tag, bool closing) {

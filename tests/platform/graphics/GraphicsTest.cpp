@@ -141,6 +141,72 @@ TEST(Fonts, SwitchingBetweenFacesReusesTheirHandles) {
   EXPECT_EQ(describe(), std::make_tuple(LONG(FW_NORMAL), true, LONG(-20)));
 }
 
+// Four faces in turn (the current one and three kept): each comes back with its own handle, also
+// when the one taken back last was kept between two others.
+TEST(Fonts, FourFacesInTurnKeepTheirHandles) {
+  TFont f;
+  const TFontStyles faces[] = {TFontStyles(), TFontStyles{fsBold}, TFontStyles{fsUnderline}, TFontStyles{fsItalic}};
+  HFONT handles[4];
+  for (int i = 0; i < 4; ++i) {
+    f.SetStyle(faces[i]);
+    handles[i] = f.Handle();
+  }
+  for (int order : {0, 2, 1, 3, 1, 0, 2, 3}) {
+    f.SetStyle(faces[order]);
+    EXPECT_EQ(f.Handle(), handles[order]) << order;
+    LOGFONTA lf{};
+    GetObject(f.Handle(), sizeof lf, &lf);
+    EXPECT_EQ(lf.lfWeight, order == 1 ? FW_BOLD : FW_NORMAL) << order;
+    EXPECT_EQ(bool(lf.lfUnderline), order == 2) << order;
+    EXPECT_EQ(bool(lf.lfItalic), order == 3) << order;
+  }
+}
+
+// What is kept by a font's face stamp (the renderer's line heights) is found again only for that
+// very face: every change of the face gives a new stamp, a change of colour alone keeps it, and
+// no two fonts share one.
+TEST(Fonts, FaceStampChangesWithTheFaceOnly) {
+  TFont other;
+  other.SetHeight(-20);
+  LOGFONTA lf{};
+  GetObject(other.Handle(), sizeof lf, &lf);
+  const HFONT handle = CreateFontIndirect(&lf);
+  const struct {
+    const char* name;
+    std::function<void(TFont&)> change;
+    bool newFace;
+  } cases[] = {
+      {"colour", [](TFont& f) { f.SetColor(clRed); }, false},
+      {"same height", [](TFont& f) { f.SetHeight(f.GetHeight()); }, false},
+      {"same face assigned in another colour",
+       [](TFont& f) {
+         TFont copy;
+         copy.Assign(&f);
+         copy.SetColor(clLime);
+         f.Assign(&copy);
+       },
+       false},
+      {"height", [](TFont& f) { f.SetHeight(-30); }, true},
+      {"size", [](TFont& f) { f.SetSize(20); }, true},
+      {"name", [](TFont& f) { f.SetName("Tahoma"); }, true},
+      {"style", [](TFont& f) { f.SetStyle(TFontStyles{fsItalic}); }, true},
+      {"pitch", [](TFont& f) { f.SetPitch(fpFixed); }, true},
+      {"charset", [](TFont& f) { f.SetCharset(RUSSIAN_CHARSET); }, true},
+      {"orientation", [](TFont& f) { f.SetOrientation(900); }, true},
+      {"another face assigned", [&](TFont& f) { f.Assign(&other); }, true},
+      {"handle", [&](TFont& f) { f.SetHandle(handle); }, true},
+  };
+  for (const auto& c : cases) {
+    TFont f;
+    const std::uint64_t before = f.GetFaceStamp();
+    EXPECT_NE(before, other.GetFaceStamp()) << c.name;
+    c.change(f);
+    EXPECT_EQ(f.GetFaceStamp() != before, c.newFace) << c.name;
+    EXPECT_NE(f.GetFaceStamp(), other.GetFaceStamp()) << c.name;
+  }
+  DeleteObject(handle);
+}
+
 class BitmapCanvas : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -211,6 +277,60 @@ TEST_F(BitmapCanvas, DrawsWithItsPenBrushAndFont) {
   EXPECT_FALSE(cv->TryLock());
   cv->Unlock();
   EXPECT_EQ(cv->LockCount(), 0);
+}
+
+// A brush switched between settings and back takes its earlier handle again, and always paints in
+// its own settings: a kept handle is never one of other settings.
+TEST_F(BitmapCanvas, BrushSwitchedBackPaintsInItsOwnSettings) {
+  const struct {
+    TColor color;
+    TBrushStyle style;
+  } steps[] = {{clRed, bsSolid}, {clRed, bsClear},  {clRed, bsSolid},  {clBlue, bsSolid}, {clBlue, bsClear},
+               {clRed, bsSolid}, {clBlue, bsSolid}, {clLime, bsSolid}, {clLime, bsClear}, {clLime, bsSolid}};
+  TBrush* b = cv->Brush();
+  HBRUSH red = nullptr;
+  COLORREF shown = RGB(255, 255, 255);
+  for (const auto& s : steps) {
+    b->SetColor(s.color);
+    b->SetStyle(s.style);
+    cv->FillRect(TRect(0, 0, 10, 10));
+    if (s.style == bsSolid) shown = ColorToRGB(s.color);
+    EXPECT_EQ(Px(5, 5), shown) << std::hex << ColorToRGB(s.color) << " " << int(s.style);
+    if (s.color == clRed && s.style == bsSolid && !red) red = b->Handle();
+  }
+  // Red, clear red and red again: the first handle comes back.
+  b->SetColor(clRed);
+  b->SetStyle(bsClear);
+  b->SetStyle(bsSolid);
+  EXPECT_EQ(b->Handle(), red);
+}
+
+// A change of the font's colour alone keeps its handle selected, unless something else was
+// selected into the DC meanwhile: the text is always drawn in the canvas's font.
+TEST_F(BitmapCanvas, TextAfterAColourChangeIsInTheCanvasFont) {
+  cv->Font()->SetName(kFixedMetricsFace);
+  cv->Font()->SetHeight(-8);
+  cv->Brush()->SetStyle(bsClear);
+  LOGFONTA lf{};
+  GetObject(cv->Font()->Handle(), sizeof lf, &lf);
+  lf.lfHeight = -24;
+  const HFONT big = CreateFontIndirect(&lf);
+  for (bool otherSelected : {false, true}) {
+    cv->Brush()->SetColor(clWhite);
+    cv->FillRect(TRect(0, 0, 60, 40));
+    cv->Brush()->SetStyle(bsClear);
+    cv->Font()->SetColor(clBlack);
+    cv->TextOut(0, 0, "W");
+    HGDIOBJ old = otherSelected ? SelectObject(cv->Handle(), big) : nullptr;
+    cv->Font()->SetColor(clRed);
+    cv->TextOut(10, 0, "W");
+    // The fixed face draws a box 3 pixels wide from 6 above the baseline (at 8): a bigger face reaches further.
+    EXPECT_EQ(Px(11, 4), RGB(255, 0, 0)) << otherSelected;
+    EXPECT_EQ(Px(11, 12), RGB(255, 255, 255)) << otherSelected;
+    EXPECT_EQ(Px(14, 4), RGB(255, 255, 255)) << otherSelected;
+    if (old) SelectObject(cv->Handle(), old);
+  }
+  DeleteObject(big);
 }
 
 TEST_F(BitmapCanvas, BitmapsResizeSaveLoadAndDrawTransparently) {

@@ -1,5 +1,8 @@
 // Layout of the grid's mini-HTML renderer on the fixed-metrics canvas: lines, wrapping, lists,
 // pictures, alignment, sub- and superscript, and the sizes it reports.
+#include <functional>
+#include <vector>
+
 #include "HtmlRenderFixture.h"
 
 namespace {
@@ -257,6 +260,56 @@ TEST_F(HtmlRender, WordsInOneFaceDrawAsTheyWouldOneByOne) {
   EXPECT_EQ(together, apart);
   EXPECT_EQ(draw("<U>Уровень канала</U> 1234,5 мм <B>Итог</B>", false), together) << "no wrapping, nothing cut";
   EXPECT_NE(together, draw("", true)) << "the text is drawn";
+}
+
+// The line height and blank width kept between calls are found again by the canvas font's face
+// stamp: after any change of the canvas font's face a text lays out and draws as it does on a
+// canvas that had that face from the start.
+TEST_F(HtmlRender, KeptFaceMetricsFollowEveryChangeOfTheCanvasFont) {
+  TFont tall;
+  tall.SetName(kFixedMetricsFace);
+  tall.SetHeight(-16);
+  LOGFONTA lf{};
+  GetObject(tall.Handle(), sizeof lf, &lf);
+  lf.lfHeight = -12;
+  const HFONT twelve = CreateFontIndirect(&lf);
+  const struct {
+    const char* name;
+    std::function<void(TFont*)> change;
+  } cases[] = {
+      {"height", [](TFont* f) { f->SetHeight(-16); }},
+      {"size", [](TFont* f) { f->SetSize(14); }},
+      {"name", [](TFont* f) { f->SetName("Tahoma"); }},
+      {"style", [](TFont* f) { f->SetStyle(TFontStyles{fsBold}); }},
+      {"assigned", [&](TFont* f) { f->Assign(&tall); }},
+      {"handle", [&](TFont* f) { f->SetHandle(twelve); }},
+  };
+  HtmlCall call;
+  call.text = "ab <B>cd</B> <U>ef</U><BR>gh";
+  call.rect = TRect(0, 0, W, H);
+  auto pixels = [&] {
+    std::vector<TColor> v;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) v.push_back(Px(x, y));
+    return v;
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    Grid(call);  // the fixture's face is the one asked for last
+    c.change(Canvas()->Font());
+    Clear();
+    const HtmlResult after = Grid(call);
+    const auto drawn = pixels();
+    TFont face;
+    face.AssignExact(Canvas()->Font());
+    bmp = pictures::WhiteBitmap(W, H);
+    Canvas()->Font()->AssignExact(&face);
+    const HtmlResult fresh = Grid(call);
+    EXPECT_EQ(after.ySize, fresh.ySize) << c.name;
+    EXPECT_EQ(after.xSize, fresh.xSize) << c.name;
+    EXPECT_EQ(drawn, pixels()) << c.name;
+  }
+  DeleteObject(twelve);
 }
 
 }  // namespace
