@@ -17,7 +17,6 @@ constexpr const char* kInvalidFormat = "Could not load image. Invalid format";
 constexpr const char* kNoMemory = "Could not allocate memory for image";
 constexpr int kHimetricPerInch = 2540;
 
-bool IsGif(const std::vector<unsigned char>& d) { return d.size() > 4 && std::memcmp(d.data(), "GIF8", 4) == 0; }
 
 int Scale(int himetric, int perInch) {
   return int(std::lround(double(himetric) * perInch / kHimetricPerInch));
@@ -25,7 +24,7 @@ int Scale(int himetric, int perInch) {
 
 }  // namespace
 
-THTMLPicture::THTMLPicture() = default;
+THTMLPicture::THTMLPicture() { SetBytes(nullptr); }
 THTMLPicture::~THTMLPicture() = default;
 
 void THTMLPicture::ReleaseImage() {
@@ -44,8 +43,14 @@ void THTMLPicture::TakeBytes(TStream* Stream) {
     throw Exception(kNoMemory);
   }
   if (size > 0) data.resize(std::size_t(std::max(0, Stream->Read(data.data(), int(size)))));
-  FData = std::make_shared<const std::vector<unsigned char>>(std::move(data));
+  SetBytes(std::make_shared<const gfx::ImageBytes>(std::make_shared<const std::vector<unsigned char>>(std::move(data))));
   Forget();
+}
+
+void THTMLPicture::SetBytes(std::shared_ptr<const gfx::ImageBytes> Bytes) {
+  FData = Bytes ? std::move(Bytes) : std::make_shared<const gfx::ImageBytes>(nullptr);
+  unsigned char head[5];
+  FGif = FData->Size() > 4 && FData->Read(0, 4, head) && std::memcmp(head, "GIF8", 4) == 0;
 }
 
 void THTMLPicture::Forget() {
@@ -63,10 +68,10 @@ const gfx::ImageFrame* THTMLPicture::FrameAt(int n) const {
 void THTMLPicture::LoadPicture() {
   FrameLeft = FrameTop = 0;
   ScreenWidth = ScreenHeight = 0;
-  if (gfx::SniffMetafile(Bytes().data(), Bytes().size()) != gfx::MetafileKind::None) {
+  if (FData->Data() && gfx::SniffMetafile(FData->Data(), FData->Size()) != gfx::MetafileKind::None) {
     auto metafile = std::make_unique<gfx::Metafile>();
     std::string error;
-    if (!metafile->Load(Bytes().data(), Bytes().size(), error)) {
+    if (!metafile->Load(FData->Data(), FData->Size(), error)) {
       ReleaseImage();
       throw Exception(kInvalidFormat);
     }
@@ -154,15 +159,21 @@ void THTMLPicture::ReadData(TStream* Stream) {
 }
 
 void THTMLPicture::SaveToStream(TStream* Stream) {
-  if (Stream && !Bytes().empty()) Stream->WriteBuffer(Bytes().data(), int(Bytes().size()));
+  if (Stream && FData->Size() > 0) WriteImageBytes(*FData, Stream);
 }
 
 void THTMLPicture::WriteData(TStream* Stream) { SaveToStream(Stream); }
 
 void THTMLPicture::LoadFromFile(std::string_view FileName) {
   try {
-    TFileStream f(FileName, fmOpenRead);
-    TakeBytes(&f);
+    // A large GIF is read back from its file as its frames are shown; others are read into memory.
+    if (auto bytes = ReadBackGifFile(FileName)) {
+      SetBytes(std::move(bytes));
+      Forget();
+    } else {
+      TFileStream f(FileName, fmOpenRead);
+      TakeBytes(&f);
+    }
     FEmpty = false;
     LoadPicture();
   } catch (const std::exception&) {
@@ -211,14 +222,15 @@ void THTMLPicture::Assign(const TPersistent* Source) {
   AnimationTicks = -1;
   // Back to the first frame; the old bytes are about to be replaced, so they are not rebuilt.
   FFrame = 1;
-  if (!Bytes().empty() && OnFrameChange) OnFrameChange(this);
+  if (FData->Size() > 0 && OnFrameChange) OnFrameChange(this);
   if (!Source) {
-    FData = std::make_shared<const std::vector<unsigned char>>();
+    SetBytes(nullptr);
     Forget();
     return;
   }
   if (auto* p = dynamic_cast<const THTMLPicture*>(Source)) {
     FData = p->FData;  // the bytes never change: shared, as good as a copy
+    FGif = p->FGif;
     Forget();
     FEmpty = false;
     LoadPicture();
@@ -226,16 +238,16 @@ void THTMLPicture::Assign(const TPersistent* Source) {
   }
 }
 
-bool THTMLPicture::IsGIFFile() const { return IsGif(Bytes()); }
+bool THTMLPicture::IsGIFFile() const { return FGif; }
 
 int THTMLPicture::GetFrameCount() {
-  if (!IsGif(Bytes())) return -1;
+  if (!FGif) return -1;
   const gfx::Animation* table = FDecoded ? FDecoded->FrameTable() : nullptr;
   return table ? int(table->frames.size()) : 0;
 }
 
 int THTMLPicture::GetFrameTime(int n) {
-  const gfx::ImageFrame* f = IsGif(Bytes()) ? FrameAt(n) : nullptr;
+  const gfx::ImageFrame* f = FGif ? FrameAt(n) : nullptr;
   if (!f) return -1;
   FrameTransparent = f->transparent >= 0;
   FrameDisposal = std::uint16_t(f->codedDisposal);
@@ -244,7 +256,7 @@ int THTMLPicture::GetFrameTime(int n) {
 
 void THTMLPicture::SetFrame(int Value) {
   FFrame = Value;
-  if (Bytes().empty()) return;
+  if (FData->Size() == 0) return;
   LoadPicture();
   if (OnFrameChange) OnFrameChange(this);
 }
