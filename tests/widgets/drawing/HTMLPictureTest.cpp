@@ -416,7 +416,7 @@ int OpenFileCount() {
 // more than 64 files stay open (the others are held).
 TEST(HTMLPicture, LargeGifFilesAreReadBackAsLoaded) {
   // 110 frames of 80 x 88 moving over a 96 x 96 screen, every other one with a transparent colour:
-  // some 2.5 KB each.
+  // some 4 KB each, 440 KB in all.
   std::vector<gif::Frame> frames;
   for (int k = 0; k < 110; ++k) {
     std::vector<int> px;
