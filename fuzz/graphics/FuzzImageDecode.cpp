@@ -1,11 +1,9 @@
 // Image decoding of arbitrary bytes: any outcome but a crash, a hang or a leak is fine; a decoded
 // image must convert to a surface and back, and an animation shown frame after frame must show
-// what composing each frame from the first shows. A GIF read back from its file (as a large one
-// loaded from a file is) decodes and shows as the bytes held do.
+// what composing each frame from the first shows.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,18 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       player.Show(i, screen.data(), std::size_t(img.width));
       if (screen != img.Composed(i)) __builtin_trap();
     }
-  }
-  if (img.format == gfx::ImageFormat::Gif) {
-    gfx::DecodedImage back;
-    std::string backError;
-    auto file = std::make_shared<const gfx::ImageBytes>(size, [data, size](std::size_t at, void* out, std::size_t n) {
-      const std::size_t got = at < size ? std::min(n, size - at) : 0;
-      std::copy_n(data + at, got, static_cast<std::uint8_t*>(out));
-      return got;
-    });
-    if (!gfx::DecodeImage(file, back, backError) || back.pixels != img.pixels || back.FrameCount() != img.FrameCount())
-      __builtin_trap();
-    if (last > 0 && back.Composed(img.FrameCount() - 1) != img.Composed(img.FrameCount() - 1)) __builtin_trap();
   }
   return 0;
 }

@@ -1,9 +1,6 @@
 // TGraphic and its registry of file formats, TBitmap, TRasterImage, TIcon and TPicture.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -16,7 +13,6 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/rtl/Streams.h"
 
 namespace {
 
@@ -652,11 +648,7 @@ void TRasterImage::LoadFromStream(TStream* Stream) {
 }
 
 void TRasterImage::LoadFromBytes(std::shared_ptr<const std::vector<unsigned char>> Bytes) {
-  LoadFromBytes(std::make_shared<const gfx::ImageBytes>(std::move(Bytes)));
-}
-
-void TRasterImage::LoadFromBytes(std::shared_ptr<const gfx::ImageBytes> Bytes) {
-  auto data = Bytes ? std::move(Bytes) : std::make_shared<const gfx::ImageBytes>(nullptr);
+  auto data = Bytes ? std::move(Bytes) : std::make_shared<const std::vector<unsigned char>>();
   gfx::DecodedImage img;
   std::string error;
   if (!gfx::DecodeImage(data, img, error)) throw EInvalidGraphic("Image is not valid: %s", {AnsiString(error)});
@@ -675,8 +667,8 @@ void TRasterImage::LoadFromBytes(std::shared_ptr<const gfx::ImageBytes> Bytes) {
 
 void TRasterImage::SaveToStream(TStream* Stream) {
   if (!Stream) return;
-  if (FRaw && FRaw->Size() > 0 && !FModified) {
-    WriteImageBytes(*FRaw, Stream);
+  if (FRaw && !FRaw->empty() && !FModified) {
+    Stream->WriteBuffer(FRaw->data(), int(FRaw->size()));
     return;
   }
   if (!FSurface) return;
@@ -709,63 +701,6 @@ int TRasterImage::FrameDelay(int Index) const {
 }
 
 const gfx::Animation* TRasterImage::FrameTable() const { return FPlayer ? &FPlayer->Frames() : nullptr; }
-
-void WriteImageBytes(const gfx::ImageBytes& Bytes, TStream* Stream) {
-  if (const unsigned char* p = Bytes.Data()) {
-    Stream->WriteBuffer(p, int(Bytes.Size()));
-    return;
-  }
-  std::vector<unsigned char> chunk(std::size_t(64) << 10);
-  for (std::size_t at = 0; at < Bytes.Size(); at += chunk.size()) {
-    const std::size_t n = std::min(chunk.size(), Bytes.Size() - at);
-    if (!Bytes.Read(at, n, chunk.data())) throw EReadError("The image's file changed after it was loaded");
-    Stream->WriteBuffer(chunk.data(), int(n));
-  }
-}
-
-namespace {
-
-// A file kept open for its bytes to be read back; counts those open.
-class TReadBackFile {
- public:
-  explicit TReadBackFile(std::string_view FileName) : FFile(FileName, fmOpenRead) { ++Open(); }
-  ~TReadBackFile() { --Open(); }
-  TReadBackFile(const TReadBackFile&) = delete;
-  TReadBackFile& operator=(const TReadBackFile&) = delete;
-  static int& Open() {
-    static int open = 0;
-    return open;
-  }
-  Int64 Size() { return FFile.Size(); }
-  // One call a read (no seek): a step of an animation reads a frame.
-  std::size_t ReadAt(std::size_t At, void* Out, std::size_t Count) {
-    std::size_t got = 0;
-    while (got < Count) {
-      const ssize_t n = pread(FFile.Handle(), static_cast<unsigned char*>(Out) + got, Count - got, off_t(At + got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += std::size_t(n);
-    }
-    return got;
-  }
-
- private:
-  TFileStream FFile;
-};
-
-}  // namespace
-
-std::shared_ptr<const gfx::ImageBytes> ReadBackGifFile(std::string_view FileName) {
-  if (TReadBackFile::Open() >= kMaxFilesReadBack) return nullptr;
-  auto file = std::make_shared<TReadBackFile>(FileName);
-  const Int64 size = file->Size();
-  unsigned char head[4];
-  if (size < Int64(kReadBackAtLeast) || size > 0x7FFFFFFF || file->ReadAt(0, head, 4) != 4 ||
-      gfx::SniffImageFormat(head, 4) != gfx::ImageFormat::Gif)
-    return nullptr;
-  return std::make_shared<const gfx::ImageBytes>(
-      std::size_t(size), [file](std::size_t At, void* Out, std::size_t Count) { return file->ReadAt(At, Out, Count); });
-}
 
 void TRasterImage::Draw(TCanvas* ACanvas, const TRect& Rect) { DrawSurface(ACanvas, Surface(), Rect, FScaled.get()); }
 

@@ -15,35 +15,21 @@ constexpr std::size_t kLzwMaxPixelsPerByte = 4096;
 // A gap that never ends: the sink wants no more indices.
 constexpr std::uint64_t kNothingMore = ~std::uint64_t(0);
 
-// Bytes in order: held in memory, or read back through a window (the window moves on as they are
-// taken; bytes that cannot be read back end the data there).
 class Reader {
  public:
-  Reader(const unsigned char* p, std::size_t n, std::size_t at = 0) : p_(p), end_(n), n_(n), i_(std::min(at, n)) {}
-  explicit Reader(const ImageBytes& bytes) : bytes_(&bytes), n_(bytes.Size()) {}
+  Reader(const unsigned char* p, std::size_t n, std::size_t at = 0) : p_(p), n_(n), i_(std::min(at, n)) {}
   std::size_t At() const { return i_; }
   bool Has(std::size_t k) const { return n_ - i_ >= k; }
   bool AtEnd() const { return i_ >= n_; }
-  unsigned char Byte() {
-    if (i_ >= end_ && !Fill()) return 0;
-    return p_[i_++ - base_];
-  }
+  unsigned char Byte() { return i_ < n_ ? p_[i_++] : 0; }
   unsigned Le16() {
     unsigned lo = Byte();
     return lo | (unsigned(Byte()) << 8);
   }
   void Take(std::size_t k, std::vector<unsigned char>* out) {
     k = std::min(k, n_ - i_);
-    if (!out) {
-      i_ += k;
-      return;
-    }
-    while (k > 0 && (i_ < end_ || Fill())) {
-      const std::size_t m = std::min(k, end_ - i_);
-      out->insert(out->end(), p_ + (i_ - base_), p_ + (i_ - base_ + m));
-      i_ += m;
-      k -= m;
-    }
+    if (out) out->insert(out->end(), p_ + i_, p_ + i_ + k);
+    i_ += k;
   }
   // The data sub-blocks up to the empty block that ends them.
   void SubBlocks(std::vector<unsigned char>* out) {
@@ -55,27 +41,9 @@ class Reader {
   }
 
  private:
-  static constexpr std::size_t kWindow = 16 * ImageBytes::kBlock;
-  // The window moved to the one holding the next byte; false when there is none.
-  bool Fill() {
-    if (!bytes_ || i_ >= n_) return false;
-    const std::size_t base = i_ / kWindow * kWindow, len = std::min(kWindow, n_ - base);
-    window_.resize(len);
-    if (!bytes_->Read(base, len, window_.data())) {
-      n_ = i_;
-      return false;
-    }
-    p_ = window_.data();
-    base_ = base;
-    end_ = base + len;
-    return true;
-  }
-  const ImageBytes* bytes_ = nullptr;
-  std::vector<unsigned char> window_;
-  const unsigned char* p_ = nullptr;
-  std::size_t base_ = 0, end_ = 0;  // the bytes at p_: [base_, end_) of the data
+  const unsigned char* p_;
   std::size_t n_;
-  std::size_t i_ = 0;
+  std::size_t i_;
 };
 
 using Palette = std::vector<std::uint32_t>;  // 0xFFRRGGBB
@@ -317,55 +285,24 @@ void PutRect(const ImageFrame& f, const std::uint32_t* saved, std::uint32_t* scr
   CountPixels(std::uint64_t(f.width) * std::uint64_t(f.height));
 }
 
-// Decodes a frame over the screen from its colour table (`palette`, `paletteSize` bytes; what lies
-// past them reads as black) and its data sub-blocks (`data`, `dataSize` bytes).
-void DrawFrame(const unsigned char* palette, std::size_t paletteSize, const unsigned char* data,
-               std::size_t dataSize, const ImageFrame& f, std::uint32_t* screen, std::size_t stride) {
+// Decodes a frame of the file `p` (`n` bytes) over the screen.
+void DrawFrame(const unsigned char* p, std::size_t n, const ImageFrame& f, std::uint32_t* screen, std::size_t stride) {
   if (f.width <= 0 || f.height <= 0) return;
-  Reader table(palette, paletteSize);
+  Reader table(p, n, f.palette);
   // A frame without any colour table shows its indices black, as viewers show them.
   const Palette pal = f.colours > 0 ? ReadPalette(table, f.colours) : Palette(256, 0xFF000000u);
   std::vector<unsigned char> lzw;
-  Reader(data, dataSize).SubBlocks(&lzw);
+  Reader data(p, n, f.data);
+  data.SubBlocks(&lzw);
   FrameSink sink(f, pal, screen + std::size_t(f.y) * stride + std::size_t(f.x), stride);
   Lzw(lzw, f.codeSize, sink);
   CountPixels(std::uint64_t(f.width) * std::uint64_t(f.height));
 }
 
-// The same from the file `p` (`n` bytes) held in memory.
-void DrawFrame(const unsigned char* p, std::size_t n, const ImageFrame& f, std::uint32_t* screen, std::size_t stride) {
-  const std::size_t palette = std::min(f.palette, n), data = std::min(f.data, n);
-  DrawFrame(p + palette, n - palette, p + data, n - data, f, screen, stride);
-}
-
-// The same from the file read back: its colour table and data are read; false when they cannot be.
-// The global colour table `global` (read from offset `globalAt`) serves the frames that use it.
-bool DrawFrame(const ImageBytes& bytes, const std::vector<unsigned char>& global, std::size_t globalAt,
-               const ImageFrame& f, std::uint32_t* screen, std::size_t stride) {
-  if (f.width <= 0 || f.height <= 0) return true;
-  std::vector<unsigned char> data(f.dataEnd > f.data ? f.dataEnd - f.data : 0);
-  if (!bytes.Read(f.data, data.size(), data.data())) return false;
-  if (f.palette == globalAt) {
-    DrawFrame(global.data(), global.size(), data.data(), data.size(), f, screen, stride);
-    return true;
-  }
-  const std::size_t size = bytes.Size(), at = std::min(f.palette, size);
-  std::vector<unsigned char> palette(f.colours > 0 ? std::min(std::size_t(f.colours) * 3, size - at) : 0);
-  if (!bytes.Read(at, palette.size(), palette.data())) return false;
-  DrawFrame(palette.data(), palette.size(), data.data(), data.size(), f, screen, stride);
-  return true;
-}
-
 }  // namespace
 
-bool Animation::Draw(int frame, std::uint32_t* screen, std::size_t stride) const {
-  if (!bytes) return true;
-  const ImageFrame& f = frames[std::size_t(frame)];
-  if (const unsigned char* p = bytes->Data()) {
-    DrawFrame(p, bytes->Size(), f, screen, stride);
-    return true;
-  }
-  return DrawFrame(*bytes, globalPalette, globalPaletteAt, f, screen, stride);
+void Animation::Draw(int frame, std::uint32_t* screen, std::size_t stride) const {
+  if (bytes) DrawFrame(bytes->data(), bytes->size(), frames[std::size_t(frame)], screen, stride);
 }
 
 // The screens kept: screens[j - 1] is the screen as frame j * every finds it (the frame before
@@ -381,7 +318,7 @@ FramePlayer::FramePlayer(std::shared_ptr<const Animation> animation, int shown)
   const std::size_t frames = a.frames.size();
   const std::size_t screen = std::size_t(a.width) * std::size_t(a.height) * sizeof(std::uint32_t);
   if (frames < 2 || screen == 0 || !a.bytes) return;
-  const std::size_t most = (a.bytes->Size() + kKeptSlack) / screen;  // screens the budget holds
+  const std::size_t most = (a.bytes->size() + kKeptSlack) / screen;  // screens the budget holds
   if (most == 0) return;
   const std::size_t every = std::max<std::size_t>(kKeepEvery, (frames - 1 + most - 1) / most);
   kept_->every = int(every);
@@ -418,7 +355,6 @@ void FramePlayer::Show(int frame, std::uint32_t* screen, std::size_t stride) {
     Dispose(shown_, screen, stride);
     next = shown_ + 1;
   } else if (from > 0) {
-    missing_ = false;
     const std::uint32_t* src = kept.screens[std::size_t(from / kept.every - 1)].data();
     for (std::size_t y = 0; y < h; ++y) std::copy_n(src + y * w, w, screen + y * stride);
     CountPixels(std::uint64_t(w) * h);
@@ -426,13 +362,11 @@ void FramePlayer::Show(int frame, std::uint32_t* screen, std::size_t stride) {
   } else {
     for (std::size_t y = 0; y < h; ++y) std::fill_n(screen + y * stride, w, 0u);
     CountPixels(std::uint64_t(w) * h);
-    missing_ = false;
     next = 0;
   }
   for (int k = next; k <= frame; ++k) {
     if (k > next) Dispose(k - 1, screen, stride);
-    if (kept.every && k % kept.every == 0 && k > 0 && std::size_t(k / kept.every) <= kept.screens.size() &&
-        !missing_) {
+    if (kept.every && k % kept.every == 0 && k > 0 && std::size_t(k / kept.every) <= kept.screens.size()) {
       std::vector<std::uint32_t>& keep = kept.screens[std::size_t(k / kept.every - 1)];
       if (keep.empty()) {
         keep.resize(w * h);
@@ -449,19 +383,18 @@ void FramePlayer::Show(int frame, std::uint32_t* screen, std::size_t stride) {
         saved_.insert(saved_.end(), row, row + f.width);
       }
     }
-    if (!a.Draw(k, screen, stride)) missing_ = true;
+    a.Draw(k, screen, stride);
   }
   shown_ = frame;
 }
 
 namespace {
 
-// Decodes the GIF in `r`: the file `p` (`size` bytes) held in memory, or with `p` null the bytes
-// `keep`, read back. An animation keeps `keep` (held bytes copied when there are none).
-bool Decode(Reader& r, const unsigned char* p, std::size_t size, std::shared_ptr<const ImageBytes> keep,
+bool Decode(const unsigned char* p, std::size_t size, std::shared_ptr<const std::vector<unsigned char>> keep,
             DecodedImage& out, std::string& error) {
   out = DecodedImage();
   out.format = ImageFormat::Gif;
+  Reader r(p, size);
   if (!r.Has(13)) {
     error = "GIF header truncated";
     return false;
@@ -488,10 +421,8 @@ bool Decode(Reader& r, const unsigned char* p, std::size_t size, std::shared_ptr
   }
   const std::size_t globalAt = r.At();
   const int globalColours = (packed & 0x80) ? 2 << (packed & 7) : 0;
+  r.Take(std::size_t(globalColours) * 3, nullptr);
   auto anim = std::make_shared<Animation>();
-  // Read back, the global colour table is kept: most frames use it, and it need not be read again.
-  r.Take(std::size_t(globalColours) * 3, p ? nullptr : &anim->globalPalette);
-  anim->globalPaletteAt = globalAt;
   anim->width = w;
   anim->height = h;
   Control control;
@@ -527,7 +458,6 @@ bool Decode(Reader& r, const unsigned char* p, std::size_t size, std::shared_ptr
         f.codeSize = r.Byte();
         f.data = r.At();
         r.SubBlocks(nullptr);
-        f.dataEnd = r.At();
         // The part of the frame on the screen; the rest is never decoded.
         f.x = std::min(f.codedX, w);
         f.y = std::min(f.codedY, h);
@@ -555,33 +485,21 @@ bool Decode(Reader& r, const unsigned char* p, std::size_t size, std::shared_ptr
     error = "GIF holds no image";
     return false;
   }
-  // Bytes read back are read on to the end, so that every block of the file is checked from now on.
-  unsigned char last = 0;
-  if (!p && !keep->Read(size - 1, 1, &last)) {
-    error = "GIF file could not be read whole";
-    return false;
-  }
   out.width = w;
   out.height = h;
   // The first frame, drawn on the empty screen from the caller's bytes.
   out.pixels.assign(pixels, 0u);
   CountPixels(pixels);
   const std::vector<ImageFrame>& frames = anim->frames;
-  if (p) {
-    DrawFrame(p, size, frames.front(), out.pixels.data(), std::size_t(w));
-  } else if (!DrawFrame(*keep, anim->globalPalette, globalAt, frames.front(), out.pixels.data(), std::size_t(w))) {
-    error = "GIF file changed while it was read";
-    return false;
-  }
+  DrawFrame(p, size, frames.front(), out.pixels.data(), std::size_t(w));
   // Frames only add opaque pixels to a screen the first one covers, and restoring one gives back
   // what was there: only a rectangle cleared before another frame makes it transparent again.
   out.hasAlpha = std::any_of(out.pixels.begin(), out.pixels.end(), [](std::uint32_t c) { return (c >> 24) != 0xFF; }) ||
                  std::any_of(frames.begin(), frames.end() - 1,
                              [](const ImageFrame& f) { return f.disposal == 2 && f.width > 0 && f.height > 0; });
-  // A single frame is shown from `pixels`: bytes held are not kept for it.
-  if (!p || frames.size() > 1)
-    anim->bytes = keep ? std::move(keep)
-                       : std::make_shared<const ImageBytes>(std::make_shared<const std::vector<unsigned char>>(p, p + size));
+  // A single frame is shown from `pixels`: its bytes are not kept for it.
+  if (frames.size() > 1)
+    anim->bytes = keep ? std::move(keep) : std::make_shared<const std::vector<unsigned char>>(p, p + size);
   out.animation = std::move(anim);
   return true;
 }
@@ -589,19 +507,12 @@ bool Decode(Reader& r, const unsigned char* p, std::size_t size, std::shared_ptr
 }  // namespace
 
 bool DecodeGif(const void* data, std::size_t size, DecodedImage& out, std::string& error) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  Reader r(p, size);
-  return Decode(r, p, size, nullptr, out, error);
+  return Decode(static_cast<const unsigned char*>(data), size, nullptr, out, error);
 }
 
-bool DecodeGifKeeping(std::shared_ptr<const ImageBytes> bytes, DecodedImage& out, std::string& error) {
-  const ImageBytes& b = *bytes;
-  if (b.Data()) {
-    Reader r(b.Data(), b.Size());
-    return Decode(r, b.Data(), b.Size(), std::move(bytes), out, error);
-  }
-  Reader r(b);
-  return Decode(r, nullptr, b.Size(), std::move(bytes), out, error);
+bool DecodeGifKeeping(std::shared_ptr<const std::vector<unsigned char>> bytes, DecodedImage& out, std::string& error) {
+  const std::vector<unsigned char>& b = *bytes;
+  return Decode(b.data(), b.size(), std::move(bytes), out, error);
 }
 
 }  // namespace gfx

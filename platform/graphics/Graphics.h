@@ -20,7 +20,6 @@
 
 namespace gfx {
 class FramePlayer;
-class ImageBytes;
 struct Animation;
 }
 
@@ -478,13 +477,9 @@ class TRasterImage : public TGraphic {
   void SetHeight(int) override;
   void Draw(TCanvas* ACanvas, const TRect& Rect) override;
   void LoadFromStream(TStream* Stream) override;
-  // The same from file bytes it keeps, shared with the caller (who keeps them unchanged), or
-  // bytes read back from their file (a GIF's).
+  // The same from file bytes it keeps, shared with the caller (who keeps them unchanged).
   void LoadFromBytes(std::shared_ptr<const std::vector<unsigned char>> Bytes);
-  void LoadFromBytes(std::shared_ptr<const gfx::ImageBytes> Bytes);
-  // PNG (the original bytes when unchanged); bytes read back from a file that no longer holds them
-  // raise EReadError.
-  void SaveToStream(TStream* Stream) override;
+  void SaveToStream(TStream* Stream) override;  // PNG (the original bytes when unchanged)
   int FrameCount() const;
   int FrameIndex() const { return FFrame; }
   // The next frame is drawn over the one shown, about one frame's work; an earlier one is composed
@@ -506,20 +501,8 @@ class TRasterImage : public TGraphic {
   std::unique_ptr<gfx::ScaledCopy> FScaled = std::make_unique<gfx::ScaledCopy>();
   int FFrame = 0, FWidth = 0, FHeight = 0;
   AnsiString FFormat;
-  std::shared_ptr<const gfx::ImageBytes> FRaw;  // the file, which an animation decodes from
+  std::shared_ptr<const std::vector<unsigned char>> FRaw;  // the file, which an animation decodes from
 };
-
-// Writes `Bytes` to `Stream`; bytes read back from a file that no longer holds them raise
-// EReadError (what was written before stays).
-void WriteImageBytes(const gfx::ImageBytes& Bytes, TStream* Stream);
-
-// A GIF file of at least kReadBackAtLeast bytes as bytes read back from it (gfx::ImageBytes), the
-// file kept open while they are in use, rather than held in memory; null for any other file, or
-// while kMaxFilesReadBack files are kept open so (each takes a file descriptor). EFOpenError as
-// TFileStream.
-constexpr std::size_t kReadBackAtLeast = std::size_t(256) << 10;
-constexpr int kMaxFilesReadBack = 64;
-std::shared_ptr<const gfx::ImageBytes> ReadBackGifFile(std::string_view FileName);
 class TPngImage : public TRasterImage {
   RK4T_CLASS(TPngImage, TRasterImage)
 };

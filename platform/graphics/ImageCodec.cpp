@@ -133,29 +133,9 @@ bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::str
 }
 
 bool DecodeImage(std::shared_ptr<const std::vector<unsigned char>> bytes, DecodedImage& out, std::string& error) {
-  if (!bytes) return DecodeImage(nullptr, 0, out, error);
-  return DecodeImage(std::make_shared<const ImageBytes>(std::move(bytes)), out, error);
-}
-
-bool DecodeImage(std::shared_ptr<const ImageBytes> bytes, DecodedImage& out, std::string& error) {
-  if (!bytes) return DecodeImage(nullptr, 0, out, error);
-  const std::size_t size = bytes->Size();
-  if (const unsigned char* p = bytes->Data()) {
-    if (SniffImageFormat(p, size) == ImageFormat::Gif && size <= 0x7FFFFFFF)
-      return DecodeGifKeeping(std::move(bytes), out, error);
-    return DecodeImage(p, size, out, error);
-  }
-  out = DecodedImage();
-  unsigned char head[4] = {};
-  if (size > 0x7FFFFFFF) {
-    error = "image too large";
-    return false;
-  }
-  if (!bytes->Read(0, std::min<std::size_t>(size, 4), head) || SniffImageFormat(head, std::min<std::size_t>(size, 4)) != ImageFormat::Gif) {
-    error = "only a GIF is read back from its file";
-    return false;
-  }
-  return DecodeGifKeeping(std::move(bytes), out, error);
+  if (bytes && SniffImageFormat(bytes->data(), bytes->size()) == ImageFormat::Gif && bytes->size() <= 0x7FFFFFFF)
+    return DecodeGifKeeping(std::move(bytes), out, error);
+  return bytes ? DecodeImage(bytes->data(), bytes->size(), out, error) : DecodeImage(nullptr, 0, out, error);
 }
 
 bool DeclaredSize(const void* data, std::size_t size, int& width, int& height) {

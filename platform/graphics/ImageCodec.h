@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,37 +17,6 @@ enum class ImageFormat { Unknown, Bmp, Png, Jpeg, Gif, Ico, Tiff };
 // The format by the file's first bytes.
 ImageFormat SniffImageFormat(const void* data, std::size_t size);
 const char* ImageFormatName(ImageFormat f);
-
-// The bytes of an image file as a picture keeps them: held in memory, or read back from the file,
-// kept open, as they are wanted. Bytes read back are checked against a hash of every kBlock bytes
-// taken when they were first read: a file cut or rewritten since reads as missing, never as other
-// bytes. Blocks are first read in order; a read past the blocks read so far reads those between.
-class ImageBytes {
- public:
-  static constexpr std::size_t kBlock = 4096;
-  // Reads up to `n` bytes of the file from offset `at` into `out`; how many it read (fewer only at
-  // the file's end or on an error).
-  using ReadAt = std::function<std::size_t(std::size_t at, void* out, std::size_t n)>;
-  // Bytes held in memory, shared with the caller (who keeps them unchanged).
-  explicit ImageBytes(std::shared_ptr<const std::vector<unsigned char>> held);
-  // A file of `size` bytes read back through `read`; nothing is read yet.
-  ImageBytes(std::size_t size, ReadAt read);
-  ImageBytes(const ImageBytes&) = delete;
-  ImageBytes& operator=(const ImageBytes&) = delete;
-  std::size_t Size() const { return size_; }
-  // The bytes when they are held; null when they are read back.
-  const unsigned char* Data() const { return held_ ? held_->data() : nullptr; }
-  // Bytes [at, at + n) into `out`; false when they lie past the end or cannot be read back as
-  // first read.
-  bool Read(std::size_t at, std::size_t n, unsigned char* out) const;
-
- private:
-  bool ReadBlocks(std::size_t first, std::size_t end, unsigned char* out) const;
-  std::shared_ptr<const std::vector<unsigned char>> held_;
-  std::size_t size_ = 0;
-  ReadAt read_;
-  mutable std::vector<std::uint64_t> hashes_;  // of the blocks read so far, in order
-};
 
 // A frame of an animation (a GIF's): the rectangle of the picture it changes, clipped to the
 // picture, how long it shows and what becomes of its rectangle before the next frame is drawn (2:
@@ -69,25 +37,21 @@ struct ImageFrame {
   std::size_t palette = 0;
   int colours = 0;
   int codeSize = 0;
-  std::size_t data = 0, dataEnd = 0;  // its data sub-blocks, the empty one that ends them included
+  std::size_t data = 0;
 };
 
 // The frames of a GIF as coded, in the order of the file: its one frame table. Those of an
-// animation are decoded one at a time as they are shown (FramePlayer), from the file kept here (held
-// or read back): a picture holds one screen however many frames it has. Unchanged once decoded, shared by the
+// animation are decoded one at a time as they are shown (FramePlayer), from the file kept here: a
+// picture holds one screen however many frames it has. Unchanged once decoded, shared by the
 // copies of a picture. Its pixels are opaque or wholly transparent (0), the same premultiplied or
 // not.
 struct Animation {
   int width = 0, height = 0;
   std::vector<ImageFrame> frames;
-  std::shared_ptr<const ImageBytes> bytes;  // the file; null for a single frame held in memory
-  // Bytes read back: the global colour table, as read at load, and where it lies in the file.
-  std::vector<unsigned char> globalPalette;
-  std::size_t globalPaletteAt = 0;
+  std::shared_ptr<const std::vector<unsigned char>> bytes;  // the file; null for a single frame
   // Decodes frame `frame` over `screen` (rows `stride` pixels apart): its transparent pixels, and
-  // those its data do not reach, leave what lies below. A frame whose bytes cannot be read back as
-  // they were loaded leaves the screen as it is (false).
-  bool Draw(int frame, std::uint32_t* screen, std::size_t stride) const;
+  // those its data do not reach, leave what lies below.
+  void Draw(int frame, std::uint32_t* screen, std::size_t stride) const;
 };
 
 // An animation shown frame after frame on one screen that the caller keeps (rows `stride` pixels
@@ -99,8 +63,7 @@ struct Animation {
 // screens kept cost at most the file's size plus kKeptSlack bytes: an animation whose screens are
 // too large for 64 frames apart keeps them further apart, evenly, or none. Copies of a player share
 // the screens kept; what else it keeps is what the next step needs: the rectangle a frame
-// restoring the previous covered. A screen missing a frame whose bytes could not be read back (its
-// file changed) is shown as it stands but never kept.
+// restoring the previous covered.
 class FramePlayer {
  public:
   static constexpr int kKeepEvery = 64;
@@ -121,7 +84,6 @@ class FramePlayer {
   std::shared_ptr<const Animation> animation_;
   int shown_;
   std::vector<std::uint32_t> saved_;  // the rectangle of the frame shown as it was before it
-  bool missing_ = false;  // a frame on the screen could not be read back: the screen is not kept
   std::shared_ptr<Kept> kept_;
 };
 
@@ -164,11 +126,8 @@ std::size_t& MaxImagePixels();
 // run-length BMP skips (by its end-of-row, move and end-of-picture codes) are transparent.
 bool DecodeImage(const void* data, std::size_t size, DecodedImage& out, std::string& error);
 // The same from bytes that an animation may keep to decode its frames from when they are shown (the
-// overload above copies them for one). Bytes read back must be a GIF's (other formats are decoded
-// from memory); they are read in order once, as far as the frames go, then on to the end, so that
-// every block of the file is checked from then on.
+// overload above copies them for one).
 bool DecodeImage(std::shared_ptr<const std::vector<unsigned char>> bytes, DecodedImage& out, std::string& error);
-bool DecodeImage(std::shared_ptr<const ImageBytes> bytes, DecodedImage& out, std::string& error);
 
 // A JPEG: baseline or progressive, Huffman or arithmetic coded, greyscale, YCbCr, RGB, CMYK or YCCK
 // (inks stored inverted, Adobe's convention, which encoders follow); one opaque frame. A file whose

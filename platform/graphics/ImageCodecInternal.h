@@ -9,7 +9,6 @@
 namespace gfx {
 
 struct DecodedImage;
-class ImageBytes;
 
 // Little-endian fields of BMP, DIB and icon headers.
 inline std::uint32_t Le32(const unsigned char* p) {
@@ -49,7 +48,7 @@ std::uint64_t JpegMaxPixelsPerByte(bool arithmetic);
 bool JpegWarningIsDamage(const char* text);
 
 // DecodeGif of `bytes`, which an animation keeps (rather than a copy) to decode its frames from.
-bool DecodeGifKeeping(std::shared_ptr<const ImageBytes> bytes, DecodedImage& out, std::string& error);
+bool DecodeGifKeeping(std::shared_ptr<const std::vector<unsigned char>> bytes, DecodedImage& out, std::string& error);
 
 // A bitmap inside an icon: a DIB whose height counts its rows twice (the colour rows, then a 1-bit
 // AND mask whose set bits are transparent unless the bitmap's own alpha says what is).

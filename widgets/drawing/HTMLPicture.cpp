@@ -17,6 +17,7 @@ constexpr const char* kInvalidFormat = "Could not load image. Invalid format";
 constexpr const char* kNoMemory = "Could not allocate memory for image";
 constexpr int kHimetricPerInch = 2540;
 
+bool IsGif(const std::vector<unsigned char>& d) { return d.size() > 4 && std::memcmp(d.data(), "GIF8", 4) == 0; }
 
 int Scale(int himetric, int perInch) {
   return int(std::lround(double(himetric) * perInch / kHimetricPerInch));
@@ -24,7 +25,7 @@ int Scale(int himetric, int perInch) {
 
 }  // namespace
 
-THTMLPicture::THTMLPicture() { SetBytes(nullptr); }
+THTMLPicture::THTMLPicture() = default;
 THTMLPicture::~THTMLPicture() = default;
 
 void THTMLPicture::ReleaseImage() {
@@ -43,14 +44,8 @@ void THTMLPicture::TakeBytes(TStream* Stream) {
     throw Exception(kNoMemory);
   }
   if (size > 0) data.resize(std::size_t(std::max(0, Stream->Read(data.data(), int(size)))));
-  SetBytes(std::make_shared<const gfx::ImageBytes>(std::make_shared<const std::vector<unsigned char>>(std::move(data))));
+  FData = std::make_shared<const std::vector<unsigned char>>(std::move(data));
   Forget();
-}
-
-void THTMLPicture::SetBytes(std::shared_ptr<const gfx::ImageBytes> Bytes) {
-  FData = Bytes ? std::move(Bytes) : std::make_shared<const gfx::ImageBytes>(nullptr);
-  unsigned char head[5];
-  FGif = FData->Size() > 4 && FData->Read(0, 4, head) && std::memcmp(head, "GIF8", 4) == 0;
 }
 
 void THTMLPicture::Forget() {
@@ -68,10 +63,10 @@ const gfx::ImageFrame* THTMLPicture::FrameAt(int n) const {
 void THTMLPicture::LoadPicture() {
   FrameLeft = FrameTop = 0;
   ScreenWidth = ScreenHeight = 0;
-  if (FData->Data() && gfx::SniffMetafile(FData->Data(), FData->Size()) != gfx::MetafileKind::None) {
+  if (gfx::SniffMetafile(Bytes().data(), Bytes().size()) != gfx::MetafileKind::None) {
     auto metafile = std::make_unique<gfx::Metafile>();
     std::string error;
-    if (!metafile->Load(FData->Data(), FData->Size(), error)) {
+    if (!metafile->Load(Bytes().data(), Bytes().size(), error)) {
       ReleaseImage();
       throw Exception(kInvalidFormat);
     }
@@ -159,21 +154,15 @@ void THTMLPicture::ReadData(TStream* Stream) {
 }
 
 void THTMLPicture::SaveToStream(TStream* Stream) {
-  if (Stream && FData->Size() > 0) WriteImageBytes(*FData, Stream);
+  if (Stream && !Bytes().empty()) Stream->WriteBuffer(Bytes().data(), int(Bytes().size()));
 }
 
 void THTMLPicture::WriteData(TStream* Stream) { SaveToStream(Stream); }
 
 void THTMLPicture::LoadFromFile(std::string_view FileName) {
   try {
-    // A large GIF is read back from its file as its frames are shown; others are read into memory.
-    if (auto bytes = ReadBackGifFile(FileName)) {
-      SetBytes(std::move(bytes));
-      Forget();
-    } else {
-      TFileStream f(FileName, fmOpenRead);
-      TakeBytes(&f);
-    }
+    TFileStream f(FileName, fmOpenRead);
+    TakeBytes(&f);
     FEmpty = false;
     LoadPicture();
   } catch (const std::exception&) {
@@ -222,15 +211,14 @@ void THTMLPicture::Assign(const TPersistent* Source) {
   AnimationTicks = -1;
   // Back to the first frame; the old bytes are about to be replaced, so they are not rebuilt.
   FFrame = 1;
-  if (FData->Size() > 0 && OnFrameChange) OnFrameChange(this);
+  if (!Bytes().empty() && OnFrameChange) OnFrameChange(this);
   if (!Source) {
-    SetBytes(nullptr);
+    FData = std::make_shared<const std::vector<unsigned char>>();
     Forget();
     return;
   }
   if (auto* p = dynamic_cast<const THTMLPicture*>(Source)) {
     FData = p->FData;  // the bytes never change: shared, as good as a copy
-    FGif = p->FGif;
     Forget();
     FEmpty = false;
     LoadPicture();
@@ -238,16 +226,16 @@ void THTMLPicture::Assign(const TPersistent* Source) {
   }
 }
 
-bool THTMLPicture::IsGIFFile() const { return FGif; }
+bool THTMLPicture::IsGIFFile() const { return IsGif(Bytes()); }
 
 int THTMLPicture::GetFrameCount() {
-  if (!FGif) return -1;
+  if (!IsGif(Bytes())) return -1;
   const gfx::Animation* table = FDecoded ? FDecoded->FrameTable() : nullptr;
   return table ? int(table->frames.size()) : 0;
 }
 
 int THTMLPicture::GetFrameTime(int n) {
-  const gfx::ImageFrame* f = FGif ? FrameAt(n) : nullptr;
+  const gfx::ImageFrame* f = IsGif(Bytes()) ? FrameAt(n) : nullptr;
   if (!f) return -1;
   FrameTransparent = f->transparent >= 0;
   FrameDisposal = std::uint16_t(f->codedDisposal);
@@ -256,7 +244,7 @@ int THTMLPicture::GetFrameTime(int n) {
 
 void THTMLPicture::SetFrame(int Value) {
   FFrame = Value;
-  if (FData->Size() == 0) return;
+  if (Bytes().empty()) return;
   LoadPicture();
   if (OnFrameChange) OnFrameChange(this);
 }

@@ -3,10 +3,8 @@
 //
 // Rules a user can check:
 // - A picture keeps the bytes of its image file unchanged: SaveToStream and the streamed "Data"
-//   give back exactly what was loaded (a GIF file of 256 KB or more is read back from the file,
-//   kept open, rather than held: should the file change, what no longer reads back as loaded is
-//   neither shown nor saved, and saving raises EReadError). It decodes them (BMP, PNG, JPEG, GIF,
-//   ICO, TIFF, and WMF and EMF metafiles, which are played at the size they are drawn at) when loaded;
+//   give back exactly what was loaded. It decodes them (BMP, PNG, JPEG, GIF, ICO, TIFF, and WMF and
+//   EMF metafiles, which are played at the size they are drawn at) when loaded;
 //   bytes that are no readable image raise Exception "Could not load image. Invalid format" from
 //   LoadFromStream/ReadData (LoadFromFile swallows it and leaves the picture empty). Such a picture
 //   is not empty but has no image: it draws nothing and measures 0 x 0.
@@ -42,7 +40,6 @@
 #include "platform/graphics/Graphics.h"
 
 namespace gfx {
-class ImageBytes;
 class Metafile;
 struct ImageFrame;
 }
@@ -135,11 +132,9 @@ class THTMLPicture : public TGraphic {
   // Builds the image of the selected frame from the bytes (decoding them once per load).
   void LoadPicture();
   void ReleaseImage();
-  void SetBytes(std::shared_ptr<const gfx::ImageBytes> Bytes);
-  // The bytes, never null: held, or read back from the file a GIF was loaded from (ReadBackGifFile);
-  // shared with the decoded image, which decodes frames from them.
-  std::shared_ptr<const gfx::ImageBytes> FData;
-  bool FGif = false;  // FData is a GIF's
+  const std::vector<unsigned char>& Bytes() const { return *FData; }
+  // The bytes held, never null; shared with the decoded image, which decodes frames from them.
+  std::shared_ptr<const std::vector<unsigned char>> FData = std::make_shared<const std::vector<unsigned char>>();
   bool FEmpty = true;
   bool FStretch = false;
   int FFrame = 1;

@@ -4,10 +4,7 @@
 // shown frame after frame draws each over the last.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -186,120 +183,5 @@ TEST(GifFrames, ScreensAreKeptWithinTheFileSizeAndEightMegabytes) {
     EXPECT_LE(player.KeptBytes(), bytes.size() + gfx::FramePlayer::kKeptSlack);
     player.Show(298, screen.data(), std::size_t(c.side));
     EXPECT_EQ(screen, img.Composed(298));
-  }
-}
-
-namespace {
-
-// A file the test can cut or rewrite under the bytes read back from it.
-struct FileUnder {
-  std::vector<unsigned char> bytes;
-  std::shared_ptr<const gfx::ImageBytes> ReadBack() {
-    return std::make_shared<const gfx::ImageBytes>(bytes.size(), [this](std::size_t at, void* out, std::size_t n) {
-      const std::size_t got = at < bytes.size() ? std::min(n, bytes.size() - at) : 0;
-      std::copy_n(bytes.data() + at, got, static_cast<unsigned char*>(out));
-      return got;
-    });
-  }
-};
-
-}  // namespace
-
-// An animation read back from its file shows what it shows from the bytes held: in turn, after
-// steps back and jumps (from screens kept on the way), and cut short at any point (the frames read
-// so far, or refused alike).
-TEST(GifFrames, FramesReadBackFromTheirFileShowWhatHeldBytesShow) {
-  const auto bytes = MovingBlocks(300);
-  ASSERT_GT(bytes.size(), 2 * gfx::ImageBytes::kBlock);
-  FileUnder file{bytes};
-  gfx::DecodedImage held, back;
-  std::string error;
-  ASSERT_TRUE(gfx::DecodeImage(std::make_shared<const std::vector<unsigned char>>(bytes), held, error)) << error;
-  ASSERT_TRUE(gfx::DecodeImage(file.ReadBack(), back, error)) << error;
-  ASSERT_EQ(back.FrameCount(), 300);
-  EXPECT_EQ(back.pixels, held.pixels);
-  std::vector<std::uint32_t> screen = back.pixels;
-  gfx::FramePlayer player(back.animation, 0);
-  for (int f = 1; f < 300; ++f) {
-    player.Show(f, screen.data(), 16);
-    ASSERT_EQ(screen, held.Composed(f)) << "frame " << f;
-  }
-  for (int to : {298, 3, 299, 130, 129, 64, 63, 200, 0, 299}) {
-    player.Show(to, screen.data(), 16);
-    EXPECT_EQ(screen, held.Composed(to)) << "to frame " << to;
-  }
-
-  for (std::size_t cut : {std::size_t(12), std::size_t(13), std::size_t(40), gfx::ImageBytes::kBlock,
-                          gfx::ImageBytes::kBlock + 1, bytes.size() / 2, bytes.size() - 2, bytes.size() - 1}) {
-    SCOPED_TRACE(cut);
-    const std::vector<unsigned char> part(bytes.begin(), bytes.begin() + long(cut));
-    FileUnder cutFile{part};
-    gfx::DecodedImage a, b;
-    std::string e1, e2;
-    const bool heldOk = gfx::DecodeImage(std::make_shared<const std::vector<unsigned char>>(part), a, e1);
-    ASSERT_EQ(gfx::DecodeImage(cutFile.ReadBack(), b, e2), heldOk) << e1 << " / " << e2;
-    EXPECT_EQ(e2, e1);
-    if (!heldOk) continue;
-    ASSERT_EQ(b.FrameCount(), a.FrameCount());
-    EXPECT_EQ(b.Composed(b.FrameCount() - 1), a.Composed(a.FrameCount() - 1));
-  }
-}
-
-// A file cut or rewritten after it was loaded: its bytes no longer read back, so a frame coded in
-// them draws nothing (never other pixels), and a screen missing such a frame is not kept: once the
-// file holds its bytes again, every frame shows as before. Bytes the change left alone still read.
-TEST(GifFrames, AFileChangedAfterLoadingReadsAsMissingNeverAsOtherBytes) {
-  const auto bytes = MovingBlocks(300);
-  gfx::DecodedImage held, back;
-  std::string error;
-  ASSERT_TRUE(gfx::DecodeImage(std::make_shared<const std::vector<unsigned char>>(bytes), held, error)) << error;
-  FileUnder file{bytes};
-  ASSERT_TRUE(gfx::DecodeImage(file.ReadBack(), back, error)) << error;
-  const gfx::ImageBytes& readBack = *back.animation->bytes;
-  // Frame 151, over frame 150, which keeps its rectangle.
-  const gfx::ImageFrame& changed = back.animation->frames[151];
-  ASSERT_EQ(back.animation->frames[150].disposal, 1);
-  std::vector<unsigned char> out(bytes.size());
-  ASSERT_TRUE(readBack.Read(0, bytes.size(), out.data()));
-  EXPECT_EQ(out, bytes);
-
-  struct Change {
-    const char* what;
-    std::function<void(std::vector<unsigned char>&)> apply;
-  } changes[] = {
-      {"a byte of frame 151's data rewritten", [&](auto& b) { b[changed.data + 3] ^= 0x5A; }},
-      {"cut inside frame 151", [&](auto& b) { b.resize(changed.data + 3); }},
-      {"emptied", [](auto& b) { b.clear(); }},
-  };
-  for (const Change& c : changes) {
-    SCOPED_TRACE(c.what);
-    std::vector<std::uint32_t> screen = back.pixels;
-    gfx::FramePlayer player(back.animation, 0);
-    c.apply(file.bytes);
-    EXPECT_FALSE(readBack.Read(changed.data, changed.dataEnd - changed.data, out.data()));
-    EXPECT_FALSE(readBack.Read(0, bytes.size(), out.data()));
-    // Frame 151 draws nothing over the screen frame 150 left: its rectangle keeps what was below.
-    player.Show(150, screen.data(), 16);
-    const std::vector<std::uint32_t> before = screen;
-    player.Show(151, screen.data(), 16);
-    EXPECT_NE(screen, held.Composed(151)) << "frame 151 changes pixels where it is drawn";
-    for (int y = 0; y < 12; ++y)
-      for (int x = 0; x < 16; ++x) {
-        const bool inside = x >= changed.x && x < changed.x + changed.width && y >= changed.y &&
-                            y < changed.y + changed.height;
-        const std::size_t i = std::size_t(y * 16 + x);
-        if (inside) {
-          EXPECT_EQ(screen[i], before[i]) << x << "," << y;
-        }
-      }
-    for (int f = 152; f < 300; ++f) player.Show(f, screen.data(), 16);
-    if (file.bytes.size() > gfx::ImageBytes::kBlock) {
-      EXPECT_TRUE(readBack.Read(0, 13, out.data())) << "the header's block is unchanged";
-    }
-    file.bytes = bytes;
-    for (int to : {260, 299, 199, 151, 140, 0, 299}) {
-      player.Show(to, screen.data(), 16);
-      EXPECT_EQ(screen, held.Composed(to)) << "to frame " << to;
-    }
   }
 }

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <utility>
 
 #include "PictureFixture.h"
@@ -14,7 +13,6 @@
 #include "platform/classes/Filer.h"
 #include "platform/graphics/GifBuilder.h"
 #include "platform/graphics/ImageCodecInternal.h"
-#include "platform/graphics/SurfaceDC.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/StringList.h"
@@ -393,116 +391,6 @@ TEST(HTMLPicture, AddressesLoadResourcesAndFilesOnly) {
   cache.SetPicture(0, new THTMLPicture);
   EXPECT_EQ(cache.FindPicture("http://example.org/a.png"), nullptr);
   EXPECT_EQ(cache.Count(), 1);
-}
-
-// What a picture shows at its natural size on a white 96 x 96 bitmap, pixel by pixel.
-std::vector<std::uint32_t> PixelsShown(THTMLPicture& p) {
-  auto bmp = WhiteBitmap(96, 96);
-  p.Draw(bmp->Canvas(), TRect(0, 0, 96, 96));
-  return gfx::SurfaceToArgb(GetBitmapSurface(bmp->Handle()));
-}
-
-// File descriptors this process has open.
-int OpenFileCount() {
-  int n = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
-  return n;
-}
-
-// A GIF file of 256 KB or more is read back from the file, kept open, as its frames are shown,
-// rather than held: it shows and saves what the same bytes loaded from a stream show and save, in
-// turn and after jumps, and cut short alike. Removed, the file still reads; rewritten under the
-// picture, saving raises rather than give other bytes. However many pictures are loaded so, no
-// more than 64 files stay open (the others are held).
-TEST(HTMLPicture, LargeGifFilesAreReadBackAsLoaded) {
-  // 110 frames of 80 x 88 moving over a 96 x 96 screen, every other one with a transparent colour:
-  // some 4 KB each, 440 KB in all.
-  std::vector<gif::Frame> frames;
-  for (int k = 0; k < 110; ++k) {
-    std::vector<int> px;
-    for (int i = 0; i < 80 * 88; ++i) px.push_back((i / 80 + (i % 80) / 3 + k) % 4);
-    frames.emplace_back(k % 16, k % 8, 80, 88, px, 4, k % 2 ? 1 : -1, 1);
-  }
-  const auto bytes = gif::Build(96, 96, frames);
-  ASSERT_GE(bytes.size(), kReadBackAtLeast);
-  const auto dir = std::filesystem::temp_directory_path();
-  auto write = [&](const std::string& name, const std::vector<unsigned char>& b) {
-    const std::string path = (dir / name).string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), long(b.size()));
-    return path;
-  };
-  const std::string path = write("rk4t_read_back.gif", bytes);
-  THTMLPicture held;
-  LoadBytes(held, bytes);
-  const int open = OpenFileCount();
-  THTMLPicture file;
-  file.LoadFromFile(path);
-  EXPECT_EQ(OpenFileCount(), open + 1) << "the file kept open";
-  ASSERT_EQ(file.GetFrameCount(), 110);
-  auto same = [&](THTMLPicture& p, int frame) {
-    p.SetFrame(frame);
-    held.SetFrame(frame);
-    return PixelsShown(p) == PixelsShown(held);
-  };
-  for (int f = 1; f <= 110; ++f) EXPECT_TRUE(same(file, f)) << "frame " << f;
-  for (int f : {70, 3, 110, 65, 64, 1, 109}) EXPECT_TRUE(same(file, f)) << "to frame " << f;
-  EXPECT_EQ(Saved(file), bytes);
-
-  {
-    std::vector<std::unique_ptr<THTMLPicture>> many;
-    for (int k = 0; k < kMaxFilesReadBack + 6; ++k) {
-      many.push_back(std::make_unique<THTMLPicture>());
-      many.back()->LoadFromFile(path);
-    }
-    EXPECT_EQ(OpenFileCount(), open + kMaxFilesReadBack);
-    for (auto& p : many) EXPECT_TRUE(same(*p, 110));
-  }
-  EXPECT_EQ(OpenFileCount(), open + 1);
-
-  std::filesystem::remove(path);
-  for (int f : {40, 2, 110}) EXPECT_TRUE(same(file, f)) << "removed, to frame " << f;
-  EXPECT_EQ(Saved(file), bytes);
-
-  // Rewritten in place, the same size: a byte of every frame's data changed.
-  const std::string rewrittenPath = write("rk4t_read_back_rewritten.gif", bytes);
-  THTMLPicture rewritten;
-  rewritten.LoadFromFile(rewrittenPath);
-  ASSERT_EQ(rewritten.GetFrameCount(), 110);
-  auto other = bytes;
-  for (std::size_t i = 1000; i < other.size(); i += 1000) other[i] ^= 0x24;
-  write("rk4t_read_back_rewritten.gif", other);
-  EXPECT_THROW(Saved(rewritten), EReadError);
-  // Every block changed: no frame reads back, so none draws, never the new bytes: steps on leave
-  // the first frame (composed as it was loaded) alone, a step back composes on the empty screen.
-  THTMLPicture none;
-  held.SetFrame(1);
-  const auto first = PixelsShown(held), empty = PixelsShown(none);
-  struct Shows {
-    int frame;
-    const std::vector<std::uint32_t>& pixels;
-  } shows[] = {{2, first}, {110, first}, {66, empty}, {1, empty}};
-  for (const Shows& s : shows) {
-    EXPECT_NO_THROW(rewritten.SetFrame(s.frame)) << s.frame;
-    EXPECT_EQ(PixelsShown(rewritten), s.pixels) << "frame " << s.frame;
-  }
-  std::filesystem::remove(rewrittenPath);
-
-  // Cut short on disk: the frames read so far, as from a stream.
-  for (std::size_t cut : {bytes.size() - 1, bytes.size() - 300, std::size_t(300000)}) {
-    SCOPED_TRACE(cut);
-    const std::vector<unsigned char> part(bytes.begin(), bytes.begin() + long(cut));
-    const std::string cutPath = write("rk4t_read_back_cut.gif", part);
-    THTMLPicture fromFile, fromStream;
-    fromFile.LoadFromFile(cutPath);
-    LoadBytes(fromStream, part);
-    ASSERT_EQ(fromFile.GetFrameCount(), fromStream.GetFrameCount());
-    const int last = fromStream.GetFrameCount();
-    fromFile.SetFrame(last);
-    fromStream.SetFrame(last);
-    EXPECT_EQ(PixelsShown(fromFile), PixelsShown(fromStream));
-    EXPECT_EQ(Saved(fromFile), part);
-    std::filesystem::remove(cutPath);
-  }
 }
 
 TEST(HTMLPicture, AssignCopiesAndClears) {
