@@ -130,12 +130,14 @@ class TFont : public TGraphicsObject {
   LOGFONTA Description() const;
   HFONT FHandle = nullptr;
   LOGFONTA FDescription{};  // what FHandle was made from
-  // The handles of the faces left last, kept for a switch back (normal, bold, underlined, say).
+  // The handles of the faces left last, kept for a switch back (normal, bold, underlined, italic,
+  // say). Four: with the face in use, a switch among four faces must find the wanted one still
+  // kept, and the one left is stored before the next is asked for.
   struct Spare {
     HFONT handle = nullptr;
     LOGFONTA description{};
   };
-  Spare FSpares[3];
+  Spare FSpares[4];
   TColor FColor = clWindowText;
   Integer FHeight = -11;
   AnsiString FName = "MS Sans Serif";

@@ -288,7 +288,6 @@ TEST_F(BitmapCanvas, BrushSwitchedBackPaintsInItsOwnSettings) {
   } steps[] = {{clRed, bsSolid}, {clRed, bsClear},  {clRed, bsSolid},  {clBlue, bsSolid}, {clBlue, bsClear},
                {clRed, bsSolid}, {clBlue, bsSolid}, {clLime, bsSolid}, {clLime, bsClear}, {clLime, bsSolid}};
   TBrush* b = cv->Brush();
-  HBRUSH red = nullptr;
   COLORREF shown = RGB(255, 255, 255);
   for (const auto& s : steps) {
     b->SetColor(s.color);
@@ -296,13 +295,22 @@ TEST_F(BitmapCanvas, BrushSwitchedBackPaintsInItsOwnSettings) {
     cv->FillRect(TRect(0, 0, 10, 10));
     if (s.style == bsSolid) shown = ColorToRGB(s.color);
     EXPECT_EQ(Px(5, 5), shown) << std::hex << ColorToRGB(s.color) << " " << int(s.style);
-    if (s.color == clRed && s.style == bsSolid && !red) red = b->Handle();
   }
-  // Red, clear red and red again: the first handle comes back.
+  // Red, clear (text on a clear background asks for no brush) and red again: the red handle, kept
+  // alive meanwhile, comes back. A freed handle's address may be reused by a new brush, so only a
+  // handle still held can tell the two apart.
   b->SetColor(clRed);
+  b->SetStyle(bsSolid);
+  const HBRUSH red = b->Handle();
   b->SetStyle(bsClear);
   b->SetStyle(bsSolid);
   EXPECT_EQ(b->Handle(), red);
+  // Another colour in between, its handle made: no red one is kept any more, and the new red is red.
+  b->SetColor(clBlue);
+  b->Handle();
+  b->SetColor(clRed);
+  cv->FillRect(TRect(0, 0, 10, 10));
+  EXPECT_EQ(Px(5, 5), RGB(255, 0, 0));
 }
 
 // A change of the font's colour alone keeps its handle selected, unless something else was
