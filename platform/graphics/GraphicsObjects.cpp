@@ -107,7 +107,7 @@ void TFont::Changed() {
   // kept, the longest unused spare goes.
   if (FHandle) {
     // The spares move down as far as the first empty one (the one taken back last), so that a
-    // switch between three faces keeps all of them.
+    // switch among as many faces as there are spares and one more keeps all of them.
     std::size_t last = 0;
     while (last + 1 < std::size(FSpares) && FSpares[last].handle) ++last;
     if (FSpares[last].handle) DeleteObject(FSpares[last].handle);
