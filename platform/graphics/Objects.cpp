@@ -1,7 +1,8 @@
 // GDI objects: the handle registry, stock objects, pens, brushes, fonts and the system palette.
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
+#include <cstdint>
+#include <vector>
 
 #include "platform/graphics/GdiInternal.h"
 #include "platform/graphics/SurfaceDC.h"
@@ -9,8 +10,65 @@
 namespace gdi {
 namespace {
 
-std::unordered_set<const void*>& Live() {
-  static std::unordered_set<const void*> live;
+// The live handles: open addressing in one array, so that making, finding and deleting an object
+// (a DC and a region each time a window is drawn on) allocates nothing and reads a line or two.
+class HandleTable {
+ public:
+  void Insert(const void* h) {
+    if ((used_ + 1) * 2 > slots_.size()) Rehash(std::max<std::size_t>(64, (count_ + 1) * 4));
+    std::size_t i = Home(h), free = kNone;
+    for (; slots_[i] != kEmpty; i = (i + 1) & mask_) {
+      if (slots_[i] == h) return;
+      if (slots_[i] == kGone && free == kNone) free = i;
+    }
+    if (free != kNone) {
+      slots_[free] = h;
+    } else {
+      slots_[i] = h;
+      ++used_;
+    }
+    ++count_;
+  }
+  void Erase(const void* h) {
+    if (const std::size_t i = Find(h); i != kNone) {
+      slots_[i] = kGone;
+      --count_;
+    }
+  }
+  bool Contains(const void* h) const { return Find(h) != kNone; }
+
+ private:
+  // Never a handle: null is refused before any look, and no object lives at address 1.
+  static inline const void* const kEmpty = nullptr;
+  static inline const void* const kGone = reinterpret_cast<const void*>(1);
+  static constexpr std::size_t kNone = ~std::size_t(0);
+
+  std::size_t Home(const void* h) const {
+    return std::size_t((reinterpret_cast<std::uintptr_t>(h) >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask_;
+  }
+  std::size_t Find(const void* h) const {
+    if (slots_.empty() || h == kEmpty || h == kGone) return kNone;
+    for (std::size_t i = Home(h); slots_[i] != kEmpty; i = (i + 1) & mask_)
+      if (slots_[i] == h) return i;
+    return kNone;
+  }
+  void Rehash(std::size_t size) {
+    std::size_t n = 64;
+    while (n < size) n *= 2;
+    std::vector<const void*> old(n, kEmpty);
+    old.swap(slots_);
+    mask_ = n - 1;
+    used_ = count_ = 0;
+    for (const void* h : old)
+      if (h != kEmpty && h != kGone) Insert(h);
+  }
+
+  std::vector<const void*> slots_;
+  std::size_t mask_ = 0, used_ = 0, count_ = 0;  // used_: slots not empty, the gone ones too
+};
+
+HandleTable& Live() {
+  static HandleTable live;
   return live;
 }
 
@@ -21,9 +79,9 @@ int recentNext = 0;
 
 }  // namespace
 
-void Register(Object* obj) { Live().insert(obj); }
+void Register(Object* obj) { Live().Insert(obj); }
 void Unregister(Object* obj) {
-  Live().erase(obj);
+  Live().Erase(obj);
   for (const void*& h : recentHandles)
     if (h == obj) h = nullptr;
 }
@@ -31,7 +89,7 @@ Object* Lookup(const void* handle) {
   if (!handle) return nullptr;
   for (const void* h : recentHandles)
     if (h == handle) return static_cast<Object*>(const_cast<void*>(handle));
-  if (!Live().count(handle)) return nullptr;
+  if (!Live().Contains(handle)) return nullptr;
   recentHandles[recentNext] = handle;
   recentNext = (recentNext + 1) % 8;
   return static_cast<Object*>(const_cast<void*>(handle));

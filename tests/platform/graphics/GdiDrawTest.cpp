@@ -1,5 +1,6 @@
 // Pixel rules of lines, shapes, raster operations, fills and blits.
 #include <cmath>
+#include <vector>
 
 #include "GdiFixture.h"
 #include "platform/graphics/Theme.h"
@@ -626,6 +627,37 @@ TEST_F(Drawing, MonochromeBitmapsAndMasks) {
   DeleteObject(mask);
   DeleteDC(src);
   DeleteDC(maskDC);
+}
+
+// Handles made and deleted in turn by the thousand (the table grows, and deleted entries lie in the
+// way of the ones found after them): each is known exactly while it lives, and not once deleted.
+TEST(GdiHandles, ThousandsMadeAndDeletedInTurnAreKnownExactlyWhileTheyLive) {
+  std::vector<HBRUSH> live;
+  for (int i = 0; i < 3000; ++i) live.push_back(CreateSolidBrush(RGB(i & 255, 0, 0)));
+  std::vector<HBRUSH> kept;
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    if (i % 2) {
+      kept.push_back(live[i]);
+      continue;
+    }
+    ASSERT_TRUE(DeleteObject(live[i]));
+    EXPECT_EQ(GetObjectType(live[i]), 0) << i;
+  }
+  for (HBRUSH b : kept) ASSERT_EQ(GetObjectType(b), OBJ_BRUSH);
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 2000; ++i) kept.push_back(CreateSolidBrush(RGB(0, i & 255, round)));
+    for (std::size_t i = 0; i < kept.size(); i += 3) {
+      ASSERT_TRUE(DeleteObject(kept[i]));
+      EXPECT_EQ(GetObjectType(kept[i]), 0);
+      kept[i] = nullptr;
+    }
+    std::erase(kept, nullptr);
+    for (HBRUSH b : kept) ASSERT_EQ(GetObjectType(b), OBJ_BRUSH);
+  }
+  for (HBRUSH b : kept) {
+    ASSERT_TRUE(DeleteObject(b));
+    EXPECT_EQ(GetObjectType(b), 0);
+  }
 }
 
 TEST(GdiHandles, BadHandlesAreRefusedNotFollowed) {
